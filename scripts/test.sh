@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the pure code natively under AddressSanitizer
+# and UBSan, the fuzz targets for a bounded time, and the Windows program
+# and its tests under Wine on a virtual display of their own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+JOBS="$(nproc)"
+FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+failed=0
+summary=()
+
+run_ctest() { # <label> <build dir> [ctest args...]
+  local label="$1" dir="$2"
+  shift 2
+  local log="$dir/ctest.log"
+  if ctest --test-dir "$dir" --output-on-failure --no-tests=error "$@" 2>&1 | tee "$log"; then :; else failed=1; fi
+  local line
+  line="$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -1 || true)"
+  summary+=("$label: ${line:-no result}")
+}
+
+echo "== Native build (ASan + UBSan)"
+cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DTRANSLATOR_SANITIZE=ON >/dev/null
+cmake --build build/native -j"$JOBS"
+run_ctest native build/native -j"$JOBS"
+
+echo "== Fuzzing (${FUZZ_SECONDS} s a target)"
+cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DTRANSLATOR_FUZZ=ON >/dev/null
+cmake --build build/fuzz -j"$JOBS" --target fuzz_targets
+for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name="$(basename "$fuzzer")"
+  corpus="build/fuzz/corpus-$name"
+  mkdir -p "$corpus"
+  if "$fuzzer" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" tests/fuzz/seeds \
+      >"build/fuzz/$name.log" 2>&1; then
+    execs="$(grep -E '^stat::number_of_executed_units' "build/fuzz/$name.log" | awk '{print $2}')"
+    summary+=("fuzz $name: no crash in ${execs:-?} executions")
+  else
+    tail -40 "build/fuzz/$name.log"
+    summary+=("fuzz $name: CRASH (see build/fuzz/$name.log)")
+    failed=1
+  fi
+done
+
+echo "== Windows build (MinGW-w64)"
+cmake -S . -B build/win -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake >/dev/null
+cmake --build build/win -j"$JOBS"
+
+echo "== Windows tests under Wine"
+source scripts/wine-session.sh
+# The tests take the keyboard focus and the foreground: always on a display of their own.
+WINE_SESSION_OWN_DISPLAY=1
+trap wine_session_stop EXIT
+wine_session_start
+# One at a time: the tests share the keyboard, the foreground and the clipboard.
+run_ctest windows build/win -j1
+
+echo
+echo "== Summary"
+printf '%s\n' "${summary[@]}"
+exit "$failed"

@@ -1,0 +1,33 @@
+#include "tests/win/support/test_paths.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+namespace testsupport {
+
+std::wstring ExeDir() {
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir(path, n);
+    return dir.substr(0, dir.find_last_of(L'\\') + 1);
+}
+
+std::wstring FreshTempDir(const std::wstring& name) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring dir = std::wstring(temp) + L"translator-tests\\" + name + L"." +
+                       std::to_wstring(GetCurrentProcessId());
+    // Remove what an earlier run left behind (double NUL for SHFileOperation).
+    std::wstring from = dir + L'\0';
+    SHFILEOPSTRUCTW op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NO_UI;
+    SHFileOperationW(&op);
+    CreateDirectoryW((std::wstring(temp) + L"translator-tests").c_str(), nullptr);
+    CreateDirectoryW(dir.c_str(), nullptr);
+    return dir + L"\\";
+}
+
+} // namespace testsupport

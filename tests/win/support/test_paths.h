@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// Folder of the running test program, with a trailing backslash. Every exe of
+// the build (Translator.exe, the helper programs) lands in that folder.
+std::wstring ExeDir();
+
+// A fresh, empty folder for one test under the system's temp folder.
+std::wstring FreshTempDir(const std::wstring& name);
+
+} // namespace testsupport
