@@ -10,8 +10,8 @@ namespace {
 class CentreNextBoxOnScreen {
   public:
     CentreNextBoxOnScreen() {
-        current_ = SetWindowsHookExW(WH_CBT, &CentreNextBoxOnScreen::Hook, nullptr,
-                                     GetCurrentThreadId());
+        current_ =
+            SetWindowsHookExW(WH_CBT, &CentreNextBoxOnScreen::Hook, nullptr, GetCurrentThreadId());
     }
     ~CentreNextBoxOnScreen() {
         // Still hooked when the box never came up.

@@ -18,20 +18,40 @@ TEST(QueryAddress, EveryPairAndDirection) {
         int pair, direction;
         const wchar_t* expected; // after the base address, for the text Haus
     } cases[] = {
-        {0, 0, L"/?searchLoc=-1&searchLocRelinked=-1&lp=ende&search=Haus&lang=de&searchLoc=1&searchLocRelinked=1&search="},
-        {0, 1, L"/?searchLoc=1&searchLocRelinked=1&lp=ende&search=Haus&lang=de&searchLoc=1&searchLocRelinked=1&search="},
+        {0, 0,
+         L"/?searchLoc=-1&searchLocRelinked=-1&lp=ende&search=Haus&lang=de&searchLoc=1&"
+         L"searchLocRelinked=1&search="},
+        {0, 1,
+         L"/?searchLoc=1&searchLocRelinked=1&lp=ende&search=Haus&lang=de&searchLoc=1&"
+         L"searchLocRelinked=1&search="},
         {0, 2, L"/?search=Haus"},
-        {1, 0, L"/?searchLoc=-1&searchLocRelinked=-1&lp=frde&search=Haus&lang=fr&searchLoc=-1&searchLocRelinked=1&search="},
-        {1, 1, L"/?searchLoc=1&searchLocRelinked=1&lp=frde&search=Haus&lang=fr&searchLoc=-1&searchLocRelinked=1&search="},
+        {1, 0,
+         L"/?searchLoc=-1&searchLocRelinked=-1&lp=frde&search=Haus&lang=fr&searchLoc=-1&"
+         L"searchLocRelinked=1&search="},
+        {1, 1,
+         L"/?searchLoc=1&searchLocRelinked=1&lp=frde&search=Haus&lang=fr&searchLoc=-1&"
+         L"searchLocRelinked=1&search="},
         {1, 2, L"/?lang=fr&lp=frde&search=Haus"},
-        {2, 0, L"/esde?searchLoc=-1&searchLocRelinked=-1&lp=esde&search=Haus&lp=esde&lang=de&searchLocRelinked=1&search="},
-        {2, 1, L"/esde?searchLoc=1&searchLocRelinked=1&lp=esde&search=Haus&lp=esde&lang=de&searchLoc=-1&searchLocRelinked=1&search="},
+        {2, 0,
+         L"/esde?searchLoc=-1&searchLocRelinked=-1&lp=esde&search=Haus&lp=esde&lang=de&"
+         L"searchLocRelinked=1&search="},
+        {2, 1,
+         L"/esde?searchLoc=1&searchLocRelinked=1&lp=esde&search=Haus&lp=esde&lang=de&searchLoc=-1&"
+         L"searchLocRelinked=1&search="},
         {2, 2, L"/esde?lang=de&lp=esde&search=Haus"},
-        {3, 0, L"/itde?searchLoc=-1&searchLocRelinked=-1&lp=itde&search=Haus&lp=itde&lang=de&searchLocRelinked=1&search="},
-        {3, 1, L"/itde?searchLoc=1&searchLocRelinked=1&lp=itde&search=Haus&lp=itde&lang=de&searchLoc=-1&searchLocRelinked=1&search="},
+        {3, 0,
+         L"/itde?searchLoc=-1&searchLocRelinked=-1&lp=itde&search=Haus&lp=itde&lang=de&"
+         L"searchLocRelinked=1&search="},
+        {3, 1,
+         L"/itde?searchLoc=1&searchLocRelinked=1&lp=itde&search=Haus&lp=itde&lang=de&searchLoc=-1&"
+         L"searchLocRelinked=1&search="},
         {3, 2, L"/itde?lang=de&lp=itde&search=Haus"},
-        {4, 0, L"/chde?searchLoc=-1&searchLocRelinked=-1&lp=chde&search=Haus&lp=chde&lang=de&searchLocRelinked=1&search="},
-        {4, 1, L"/chde?searchLoc=1&searchLocRelinked=1&lp=chde&search=Haus&lp=chde&lang=de&searchLoc=-1&searchLocRelinked=1&search="},
+        {4, 0,
+         L"/chde?searchLoc=-1&searchLocRelinked=-1&lp=chde&search=Haus&lp=chde&lang=de&"
+         L"searchLocRelinked=1&search="},
+        {4, 1,
+         L"/chde?searchLoc=1&searchLocRelinked=1&lp=chde&search=Haus&lp=chde&lang=de&searchLoc=-1&"
+         L"searchLocRelinked=1&search="},
         {4, 2, L"/chde?lang=de&lp=chde&search=Haus"},
     };
     for (const auto& c : cases) {
@@ -45,8 +65,12 @@ TEST(QueryAddress, TextGoesInUnaltered) {
     struct Case {
         std::wstring text;
     } cases[] = {
-        {L"a&b"},          {L"   "},         {L"#frag?x=%20+y"},
-        {L"line1\r\nline2"}, {L"Stra\u00dfe \u00e4\u00f6\u00fc"}, {L"\u4e2d\u6587"},
+        {L"a&b"},
+        {L"   "},
+        {L"#frag?x=%20+y"},
+        {L"line1\r\nline2"},
+        {L"Stra\u00dfe \u00e4\u00f6\u00fc"},
+        {L"\u4e2d\u6587"},
         {longText},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "forms/form.h"
+
+#include <objbase.h>
+#include <windows.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace forms {
+
+// COM for the GUI thread, as a single-threaded apartment, for as long as it lives.
+class ComApartment {
+  public:
+    ComApartment() : initialised_(SUCCEEDED(CoInitialize(nullptr))) {}
+    ~ComApartment() {
+        if (initialised_) {
+            CoUninitialize();
+        }
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+  private:
+    bool initialised_;
+};
+
+// The application object: initialises COM, owns and shows the main window,
+// runs the message loop and shows every error that escapes a handler in the
+// standard error box.
+class Application {
+  public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The executable's file name without folder and extension, letters after
+    // the first in lower case.
+    const std::wstring& Title() const { return title_; }
+
+    // Creates the main window, sets reference to it, and runs its OnCreate
+    // handler; an error escaping that handler is shown and start-up goes on.
+    template <class Form> void CreateForm(Form*& reference) {
+        auto form = std::make_unique<Form>(*this);
+        reference = form.get();
+        mainFormReference_ = reinterpret_cast<void**>(&reference);
+        mainForm_ = std::move(form);
+        try {
+            mainForm_->DoCreate();
+        } catch (const std::exception& e) {
+            ShowException(e);
+        }
+    }
+
+    // Shows the main window as the process was started (maximised, minimised
+    // or normal), runs the message loop until Terminate, then destroys the
+    // main window with everything it owns.
+    void Run();
+    // Ends the message loop.
+    void Terminate();
+
+    // The parts of Run, for those who drive the loop themselves: showing the
+    // main window as the process was started, and handling every message
+    // waiting in the queue (false once the loop has been told to end).
+    void ShowMainForm();
+    bool ProcessMessages();
+    // Handles one message the way the loop does.
+    void HandleMessage(MSG& msg);
+
+    HWND MainWindow() const { return mainForm_ ? mainForm_->handle() : nullptr; }
+    void ShowException(const std::exception& error);
+
+  private:
+    ComApartment com_;
+    std::wstring title_;
+    std::unique_ptr<TForm> mainForm_;
+    void** mainFormReference_ = nullptr;
+};
+
+} // namespace forms

@@ -1,0 +1,15 @@
+#include "forms/browser_control.h"
+
+namespace forms {
+
+void TWebBrowser::Create(const CreateArgs& args) {
+    id_ = args.id;
+    placement_ = args.placement;
+    const auto& p = args.placement;
+    const RECT bounds{args.scale(p.left), args.scale(p.top), args.scale(p.left + p.width),
+                      args.scale(p.top + p.height)};
+    browser_.Create(args.parent, args.id, bounds);
+    hwnd_ = browser_.handle();
+}
+
+} // namespace forms

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "forms/control.h"
+#include "forms/web_browser.h"
+
+#include <string>
+
+namespace forms {
+
+// The embedded web browser as a control of a form: its place in the
+// description, its tab stop, and the operations the commands use. Every
+// operation throws forms::Error when the browser reports a failure.
+class TWebBrowser : public Control {
+  public:
+    void Create(const CreateArgs& args) override;
+
+    void Navigate(const std::wstring& address) { browser_.Navigate(address); }
+    void GoBack() { browser_.GoBack(); }
+    void GoForward() { browser_.GoForward(); }
+    void Refresh() { browser_.Refresh(); }
+
+    WebBrowser& browser() { return browser_; }
+
+  private:
+    WebBrowser browser_;
+};
+
+} // namespace forms

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "forms/object.h"
+#include "forms/scaling.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace forms {
+
+enum class Align { None, Top, Client };
+
+// Where and how a control is created: a row of a window's description.
+struct ControlPlacement {
+    int left = 0, top = 0, width = 0, height = 0; // at 96 pixels per inch
+    Align align = Align::None;
+    bool tabStop = true;
+};
+
+// Arguments every control is created with.
+struct CreateArgs {
+    HWND parent = nullptr;
+    int id = 0;
+    ControlPlacement placement;
+    std::wstring text;
+    HFONT font = nullptr;
+    Scaler scale;
+};
+
+// A child window. Its window handle belongs to its parent window, which
+// destroys it together with itself; the wrapper only refers to it.
+class Control : public TObject {
+  public:
+    virtual void Create(const CreateArgs& args) = 0;
+
+    HWND handle() const { return hwnd_; }
+    int id() const { return id_; }
+    const ControlPlacement& placement() const { return placement_; }
+
+    std::wstring Text() const;
+    void SetText(const std::wstring& text);
+
+    // Called by the parent for WM_COMMAND notifications from this control.
+    virtual void HandleCommand(WORD /*notifyCode*/) {}
+
+  protected:
+    // Creates the window of the control with the window class, styles and
+    // the scaled placement of the arguments, and gives it the font.
+    void CreateChild(const CreateArgs& args, const wchar_t* windowClass, DWORD style,
+                     DWORD exStyle = 0);
+
+    HWND hwnd_ = nullptr;
+    int id_ = 0;
+    ControlPlacement placement_;
+};
+
+} // namespace forms

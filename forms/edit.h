@@ -1,0 +1,13 @@
+#pragma once
+
+#include "forms/control.h"
+
+namespace forms {
+
+// A single-line edit box with no length limit.
+class TEdit : public Control {
+  public:
+    void Create(const CreateArgs& args) override;
+};
+
+} // namespace forms

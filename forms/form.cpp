@@ -1,0 +1,211 @@
+#include "forms/form.h"
+
+#include "forms/application.h"
+#include "forms/error.h"
+
+namespace forms {
+
+TForm::TForm(Application& owner) : app_(owner) {}
+
+TForm::~TForm() {
+    if (hwnd_ && IsWindow(hwnd_)) {
+        DestroyWindow(hwnd_);
+    }
+}
+
+void TForm::CreateFormWindow(const FormDescription& description) {
+    // The font first: its measured line height scales every position and
+    // size when the screen is not at 96 pixels per inch.
+    ScreenDC screen;
+    const int ppi = GetDeviceCaps(screen.get(), LOGPIXELSY);
+    LOGFONTW lf{};
+    lf.lfHeight = MulDiv(description.fontHeight, ppi, 96);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    // Where the face is missing the system's font mapper picks the nearest one.
+    lstrcpynW(lf.lfFaceName, description.fontFace, LF_FACESIZE);
+    font_.reset(CreateFontIndirectW(&lf));
+    if (ppi != 96) {
+        const HGDIOBJ old = SelectObject(screen.get(), font_.get());
+        TEXTMETRICW tm{};
+        GetTextMetricsW(screen.get(), &tm);
+        SelectObject(screen.get(), old);
+        scale_ = Scaler(tm.tmHeight, 13);
+    }
+
+    const int width = scale_(description.width);
+    const int height = scale_(description.height);
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    const HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+    const wchar_t* cls =
+        TargetWindowClass(description.windowClass, GetSysColorBrush(COLOR_BTNFACE), 0, icon);
+    hwnd_ =
+        CreateWindowExW(WS_EX_CONTROLPARENT, cls, description.caption.c_str(),
+                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top, width, height, nullptr,
+                        nullptr, GetModuleHandleW(nullptr), static_cast<MessageTarget*>(this));
+    if (!hwnd_) {
+        throw Error(L"Cannot create the main window");
+    }
+}
+
+void TForm::AddControl(Control& control, HWND parent, const ControlPlacement& placement,
+                       const std::wstring& text) {
+    CreateArgs args;
+    args.parent = parent;
+    args.id = nextId_++;
+    args.placement = placement;
+    args.text = text;
+    args.font = font_.get();
+    args.scale = scale_;
+    control.Create(args);
+    controls_.push_back(&control);
+}
+
+void TForm::Close() {
+    SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void TForm::BringToFront() {
+    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOOWNERZORDER);
+}
+
+bool TForm::PreTranslateMessage(MSG& msg) {
+    if (!hwnd_) {
+        return false;
+    }
+    SyncDefaultButtonWithFocus();
+    return IsDialogMessageW(hwnd_, &msg);
+}
+
+// As in a dialog: a push button with the focus is the default one, so Enter
+// presses it; with the focus anywhere else the form's default button is.
+void TForm::SyncDefaultButtonWithFocus() {
+    const HWND focus = GetFocus();
+    HWND wanted = defaultButtonId_ ? FindControl(defaultButtonId_) : nullptr;
+    if (focus && IsChild(hwnd_, focus) &&
+        (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+        wanted = focus;
+    }
+    for (Control* control : controls_) {
+        const HWND button = control->handle();
+        const LRESULT code = SendMessageW(button, WM_GETDLGCODE, 0, 0);
+        if ((code & DLGC_DEFPUSHBUTTON) && button != wanted) {
+            SendMessageW(button, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        } else if ((code & DLGC_UNDEFPUSHBUTTON) && button == wanted) {
+            SendMessageW(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        }
+    }
+}
+
+HWND TForm::FindControl(int id) const {
+    for (Control* control : controls_) {
+        if (control->id() == id) {
+            return control->handle();
+        }
+    }
+    return nullptr;
+}
+
+LRESULT TForm::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    // An error that a handler lets escape is shown, and the program goes on.
+    try {
+        return Dispatch(hwnd, message, wParam, lParam);
+    } catch (const std::exception& e) {
+        app_.ShowException(e);
+        return 0;
+    }
+}
+
+LRESULT TForm::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        for (Control* control : controls_) {
+            if (control->id() == LOWORD(wParam)) {
+                control->HandleCommand(HIWORD(wParam));
+                return 0;
+            }
+        }
+        return 0; // Escape (IDCANCEL) presses nothing.
+    case WM_NEXTDLGCTL: {
+        // Sent by the dialog keys: the next or previous tab stop, or a given control.
+        const HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                           : GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
+        if (target) {
+            SetFocus(target);
+            if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+                SendMessageW(target, EM_SETSEL, 0, -1);
+            }
+        }
+        return 0;
+    }
+    case DM_GETDEFID:
+        return defaultButtonId_ ? MAKELRESULT(defaultButtonId_, DC_HASDEFID) : 0;
+    case WM_SIZE:
+        AlignControls();
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(hwnd, focus)) {
+                lastFocus_ = focus;
+            }
+        } else if (!HIWORD(wParam)) {
+            if (lastFocus_ && IsWindow(lastFocus_) && IsChild(hwnd, lastFocus_)) {
+                SetFocus(lastFocus_);
+            } else {
+                FocusFirstControl();
+            }
+        }
+        return 0;
+    case WM_CLOSE:
+        // There is no close query: the window always closes, and closing the
+        // main window ends the application.
+        ShowWindow(hwnd, SW_HIDE);
+        app_.Terminate();
+        return 0;
+    case WM_DESTROY:
+        if (app_.MainWindow() == hwnd) {
+            app_.Terminate();
+        }
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+// Top-aligned children keep their height and span the client width;
+// the client-aligned one fills what is left below them.
+void TForm::AlignControls() {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    int top = 0;
+    for (Control* control : controls_) {
+        if (GetParent(control->handle()) != hwnd_) {
+            continue;
+        }
+        switch (control->placement().align) {
+        case Align::Top: {
+            const int height = scale_(control->placement().height);
+            MoveWindow(control->handle(), 0, top, client.right, height, TRUE);
+            top += height;
+            break;
+        }
+        case Align::Client:
+            MoveWindow(control->handle(), 0, top, client.right,
+                       client.bottom > top ? client.bottom - top : 0, TRUE);
+            break;
+        case Align::None:
+            break;
+        }
+    }
+}
+
+void TForm::FocusFirstControl() {
+    const HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+    if (first) {
+        SetFocus(first);
+    }
+}
+
+} // namespace forms

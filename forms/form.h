@@ -1,0 +1,87 @@
+#pragma once
+
+#include "forms/control.h"
+#include "forms/gdi_handles.h"
+#include "forms/object.h"
+#include "forms/scaling.h"
+#include "forms/window_class.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+class Application;
+
+// How a form's window looks: caption, outer size and font, at 96 pixels per inch.
+struct FormDescription {
+    const wchar_t* windowClass;
+    std::wstring caption;
+    int width;
+    int height;
+    const wchar_t* fontFace;
+    int fontHeight; // character height, negative as in LOGFONT
+};
+
+// A top-level window holding controls. It works the dialog keys (Tab, the
+// arrow keys, Enter for the focused or the default button, access keys),
+// keeps alTop/alClient children laid out on resizing, and shows errors that
+// escape its handlers in the application's standard error box.
+class TForm : public TObject, private MessageTarget {
+  public:
+    explicit TForm(Application& owner);
+    ~TForm() override;
+
+    HWND handle() const { return hwnd_; }
+    Application& application() const { return app_; }
+
+    // Closes the window; as the main window, this ends the application.
+    void Close();
+    // Moves the window to the top of the window order and activates it.
+    void BringToFront();
+
+    // Raised once, after every control exists and before the window is first shown.
+    std::function<void(TObject* Sender)> OnCreate;
+    void DoCreate() {
+        if (OnCreate) {
+            OnCreate(this);
+        }
+    }
+
+    HFONT font() const { return font_.get(); }
+    const Scaler& scale() const { return scale_; }
+
+    // Lets a message reach the dialog keys; false when it was not for them.
+    bool PreTranslateMessage(MSG& msg);
+
+  protected:
+    // Creates the window (hidden, centred on the screen) with its font.
+    void CreateFormWindow(const FormDescription& description);
+    // Creates a control inside parent (the form's window or a container
+    // control's) and takes it into the form's command routing and layout.
+    void AddControl(Control& control, HWND parent, const ControlPlacement& placement,
+                    const std::wstring& text);
+    void SetDefaultButton(const Control& button) { defaultButtonId_ = button.id(); }
+
+  private:
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void AlignControls();
+    void SyncDefaultButtonWithFocus();
+    HWND FindControl(int id) const;
+    void FocusFirstControl();
+
+    Application& app_;
+    HWND hwnd_ = nullptr;
+    UniqueFont font_;
+    Scaler scale_;
+    std::vector<Control*> controls_;
+    int nextId_ = 100;
+    int defaultButtonId_ = 0;
+    HWND lastFocus_ = nullptr;
+};
+
+} // namespace forms

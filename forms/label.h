@@ -1,0 +1,13 @@
+#pragma once
+
+#include "forms/control.h"
+
+namespace forms {
+
+// A static text; it takes no focus.
+class TLabel : public Control {
+  public:
+    void Create(const CreateArgs& args) override;
+};
+
+} // namespace forms

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "forms/control.h"
+#include "forms/window_class.h"
+
+namespace forms {
+
+// A panel holding other controls, with a lowered outer bevel. It takes no
+// focus itself; the dialog keys move through its children, and their
+// notifications go on to the panel's parent.
+class TPanel : public Control, private MessageTarget {
+  public:
+    void Create(const CreateArgs& args) override;
+
+  private:
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+} // namespace forms

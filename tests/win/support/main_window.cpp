@@ -1,0 +1,39 @@
+#include "tests/win/support/main_window.h"
+
+namespace testsupport {
+
+MainWindow::MainWindow() {
+    app_.CreateForm(ui::Form1);
+    ui::Form1->mzGecko.browser().OnBeforeNavigate = [this](const std::wstring& address) {
+        navigations.push_back(address);
+    };
+    app_.ShowMainForm();
+    SetForegroundWindow(handle());
+    PumpUntil([this] { return GetForegroundWindow() == handle() && GetFocus() != nullptr; }, 3000);
+}
+
+MainWindow::~MainWindow() = default;
+
+bool MainWindow::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (!terminated && !app_.ProcessMessages()) {
+            terminated = true;
+        }
+        if (done()) {
+            return true;
+        }
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(20, timeoutMs - elapsed),
+                                  QS_ALLINPUT);
+    }
+}
+
+void MainWindow::Pump(DWORD ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+} // namespace testsupport

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "forms/control.h"
+#include "forms/form.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace ui {
+
+enum class ControlKind { Panel, Label, Button, ComboBox, RadioGroup, Edit, WebBrowser };
+
+// One row of the main window's description.
+struct ControlRow {
+    std::string_view name; // the field of TForm1
+    ControlKind kind;
+    std::string_view parent; // "Form1" or the name of a container
+    forms::ControlPlacement placement;
+    const wchar_t* text;
+    int tabOrder; // within the parent; -1: takes no focus
+};
+
+extern const forms::FormDescription Form1Window;
+extern const ControlRow Form1Controls[];
+extern const std::size_t Form1ControlCount;
+
+} // namespace ui
