@@ -1,0 +1,9 @@
+#include "hotkey/keyboard_layout.h"
+
+namespace hotkey {
+
+LayoutModifierNames TakeModifierNames(const KeyboardLayout& layout) {
+    return {layout.KeyName(0x10), layout.KeyName(0x11), layout.KeyName(0x12)};
+}
+
+} // namespace hotkey

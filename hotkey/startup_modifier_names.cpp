@@ -1,0 +1,17 @@
+#include "hotkey/startup_modifier_names.h"
+
+#include "hotkey/win32_keyboard_layout.h"
+
+namespace hotkey {
+namespace {
+
+// Taken while the program's modules are initialised, before main runs.
+const LayoutModifierNames startupNames = TakeModifierNames(Win32KeyboardLayout());
+
+} // namespace
+
+const LayoutModifierNames& StartupModifierNames() {
+    return startupNames;
+}
+
+} // namespace hotkey

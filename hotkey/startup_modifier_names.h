@@ -1,0 +1,12 @@
+#pragma once
+
+#include "hotkey/keyboard_layout.h"
+
+namespace hotkey {
+
+// The layout's names of Shift, Ctrl and Alt as the active keyboard layout
+// gave them when the program started, before any window existed. They stay
+// the same for the whole run.
+const LayoutModifierNames& StartupModifierNames();
+
+} // namespace hotkey
