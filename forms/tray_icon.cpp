@@ -106,13 +106,22 @@ void TrayIcon::AddIcon() {
     NOTIFYICONDATAW data = IconData(callbackWindow_, kIconId, kCallbackMessage, settings_.icon);
     // A failure (no task bar running) is not reported: the icon counts as
     // shown and comes when the task bar is created.
-    shellCalls_.push_back({NIM_ADD, Shell_NotifyIconW(NIM_ADD, &data)});
+    Record(NIM_ADD, Shell_NotifyIconW(NIM_ADD, &data));
 }
 
 void TrayIcon::DeleteIcon() {
     NOTIFYICONDATAW data = IconData(callbackWindow_, kIconId, kCallbackMessage, settings_.icon);
     data.uFlags = 0;
-    shellCalls_.push_back({NIM_DELETE, Shell_NotifyIconW(NIM_DELETE, &data)});
+    Record(NIM_DELETE, Shell_NotifyIconW(NIM_DELETE, &data));
+}
+
+void TrayIcon::Record(DWORD message, BOOL result) {
+    // Called from window procedures and the destructor: nothing may escape.
+    try {
+        if (OnShellCall)
+            OnShellCall({message, result});
+    } catch (...) {
+    }
 }
 
 void TrayIcon::MinimizeToTray() {
@@ -149,30 +158,29 @@ LRESULT CALLBACK TrayIcon::CallbackProc(HWND hwnd, UINT message, WPARAM wParam, 
 LRESULT TrayIcon::HandleCallback(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreated_) {
         // The new task bar knows no icon: add it again if it counts as shown.
-        try {
-            if (iconVisible_)
-                AddIcon();
-        } catch (...) {
-        }
+        if (iconVisible_)
+            AddIcon();
         return 0;
     }
     if (wParam != kIconId || !clickRule_.Feed(MouseEventOf(lParam)) || !OnClick)
         return 0;
-    // An error must not unwind through the window procedure. OnClick may
-    // destroy this component, so nothing of it is touched afterwards except
-    // to report an error.
+    // OnClick may destroy this component: it runs from copies, and nothing
+    // of the component is touched afterwards. An error must not unwind
+    // through the window procedure.
+    const auto onClick = OnClick;
+    const auto onError = OnError;
     try {
-        OnClick();
+        onClick();
     } catch (const std::exception& e) {
         try {
-            if (OnError)
-                OnError(e);
+            if (onError)
+                onError(e);
         } catch (...) {
         }
     } catch (...) {
         try {
-            if (OnError)
-                OnError(Error(L"Unknown error"));
+            if (onError)
+                onError(Error(L"Unknown error"));
         } catch (...) {
         }
     }
@@ -188,10 +196,7 @@ LRESULT CALLBACK TrayIcon::MainWindowProc(HWND hwnd, UINT message, WPARAM wParam
     }
     if (message == WM_SIZE && wParam == SIZE_MINIMIZED && self->settings_.minimizeToTray) {
         const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-        try {
-            self->MinimizeToTray();
-        } catch (...) {
-        }
+        self->MinimizeToTray();
         return result;
     }
     return DefSubclassProc(hwnd, message, wParam, lParam);

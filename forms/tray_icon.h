@@ -6,7 +6,6 @@
 
 #include <exception>
 #include <functional>
-#include <vector>
 
 namespace forms {
 
@@ -17,7 +16,7 @@ struct TrayIconSettings {
     bool iconVisible = false;   // the icon is in the notification area from the start
 };
 
-// One call of the component to the shell, for tests and diagnostics.
+// One call of the component to the shell.
 struct TrayShellCall {
     DWORD message; // NIM_ADD or NIM_DELETE
     BOOL result;
@@ -45,6 +44,9 @@ class TrayIcon {
 
     std::function<void()> OnClick;
     std::function<void(const std::exception&)> OnError;
+    // Told of every call to the shell, the one on destruction included; for
+    // tests and diagnostics.
+    std::function<void(const TrayShellCall&)> OnShellCall;
 
     // Brings the main window back from the tray: restores it when it is
     // minimised (a window that was maximised comes back maximised), shows it
@@ -57,12 +59,11 @@ class TrayIcon {
     // the icon is added again when the task bar is created anew.
     bool IconVisible() const { return iconVisible_; }
 
-    // What the shell knows the icon by, and what it was told so far.
+    // What the shell knows the icon by.
     HWND CallbackWindow() const { return callbackWindow_; }
     UINT IconId() const { return kIconId; }
     UINT CallbackMessage() const { return kCallbackMessage; }
     UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
-    const std::vector<TrayShellCall>& ShellCalls() const { return shellCalls_; }
 
   private:
     static constexpr UINT kIconId = 1;
@@ -75,6 +76,7 @@ class TrayIcon {
     void MinimizeToTray();
     void AddIcon();
     void DeleteIcon();
+    void Record(DWORD message, BOOL result);
     void Unhook();
 
     HWND mainWindow_;
@@ -84,7 +86,6 @@ class TrayIcon {
     bool hooked_ = false;
     bool iconVisible_ = false;
     TrayClickRule clickRule_;
-    std::vector<TrayShellCall> shellCalls_;
 };
 
 } // namespace forms
