@@ -35,6 +35,11 @@ struct TrayShellCall {
 // A left click on the icon raises OnClick; nothing else on the icon does
 // anything. An exception escaping OnClick is caught at the window procedure
 // and handed to OnError (dropped when OnError is empty).
+//
+// Made and destroyed on the main window's thread; the constructor throws
+// forms::Error when it cannot make its window or watch the main window.
+// Destroying it removes the icon and stops watching the main window, whether
+// or not the main window still exists.
 class TrayIcon {
   public:
     TrayIcon(HWND mainWindow, const TrayIconSettings& settings);
