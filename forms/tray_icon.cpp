@@ -1,0 +1,205 @@
+#include "forms/tray_icon.h"
+
+#include "forms/error.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+namespace forms {
+
+namespace {
+
+constexpr wchar_t kCallbackClass[] = L"TranslatorTrayIconWindow";
+constexpr UINT_PTR kSubclassId = 1;
+
+void RegisterCallbackClass(HINSTANCE instance, WNDPROC proc) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    // The shell reports a double click as such only to a window whose class
+    // asks for double clicks; otherwise its second press would be a press.
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.lpszClassName = kCallbackClass;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw Error(L"The tray icon's window class could not be registered");
+}
+
+TrayMouseEvent MouseEventOf(LPARAM lParam) {
+    switch (LOWORD(lParam)) {
+    case WM_LBUTTONDOWN:
+        return TrayMouseEvent::LeftDown;
+    case WM_LBUTTONUP:
+        return TrayMouseEvent::LeftUp;
+    case WM_LBUTTONDBLCLK:
+        return TrayMouseEvent::LeftDoubleClick;
+    default:
+        return TrayMouseEvent::Other;
+    }
+}
+
+NOTIFYICONDATAW IconData(HWND window, UINT id, UINT callbackMessage, HICON icon) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = id;
+    data.uFlags = NIF_MESSAGE | NIF_ICON; // no NIF_TIP: the icon has no tooltip
+    data.uCallbackMessage = callbackMessage;
+    data.hIcon = icon;
+    return data;
+}
+
+} // namespace
+
+TrayIcon::TrayIcon(HWND mainWindow, const TrayIconSettings& settings)
+    : mainWindow_(mainWindow), settings_(settings) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    RegisterCallbackClass(instance, &TrayIcon::CallbackProc);
+    // A hidden top-level window: it gets the shell's broadcast of
+    // "TaskbarCreated", which message-only windows never see.
+    callbackWindow_ = CreateWindowExW(WS_EX_TOOLWINDOW, kCallbackClass, L"", WS_POPUP, 0, 0, 0, 0,
+                                      nullptr, nullptr, instance, this);
+    if (!callbackWindow_)
+        throw Error(L"The tray icon's window could not be created");
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+    // Let the broadcast through to a program that runs elevated.
+    if (taskbarCreated_)
+        ChangeWindowMessageFilterEx(callbackWindow_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
+
+    if (mainWindow_) {
+        if (!SetWindowSubclass(mainWindow_, &TrayIcon::MainWindowProc, kSubclassId,
+                               reinterpret_cast<DWORD_PTR>(this))) {
+            DestroyWindow(callbackWindow_);
+            throw Error(L"The tray icon could not watch the main window");
+        }
+        hooked_ = true;
+    }
+    if (settings_.iconVisible)
+        SetIconVisible(true);
+}
+
+TrayIcon::~TrayIcon() {
+    Unhook();
+    if (iconVisible_)
+        DeleteIcon();
+    SetWindowLongPtrW(callbackWindow_, GWLP_USERDATA, 0);
+    DestroyWindow(callbackWindow_);
+}
+
+void TrayIcon::Unhook() {
+    if (hooked_)
+        RemoveWindowSubclass(mainWindow_, &TrayIcon::MainWindowProc, kSubclassId);
+    hooked_ = false;
+}
+
+void TrayIcon::SetIconVisible(bool visible) {
+    if (visible == iconVisible_)
+        return;
+    if (visible)
+        AddIcon();
+    else
+        DeleteIcon();
+    iconVisible_ = visible;
+}
+
+void TrayIcon::AddIcon() {
+    NOTIFYICONDATAW data = IconData(callbackWindow_, kIconId, kCallbackMessage, settings_.icon);
+    // A failure (no task bar running) is not reported: the icon counts as
+    // shown and comes when the task bar is created.
+    Record(NIM_ADD, Shell_NotifyIconW(NIM_ADD, &data));
+}
+
+void TrayIcon::DeleteIcon() {
+    NOTIFYICONDATAW data = IconData(callbackWindow_, kIconId, kCallbackMessage, settings_.icon);
+    data.uFlags = 0;
+    Record(NIM_DELETE, Shell_NotifyIconW(NIM_DELETE, &data));
+}
+
+void TrayIcon::Record(DWORD message, BOOL result) {
+    // Called from window procedures and the destructor: nothing may escape.
+    try {
+        if (OnShellCall)
+            OnShellCall({message, result});
+    } catch (...) {
+    }
+}
+
+void TrayIcon::MinimizeToTray() {
+    // Hiding the window hides its task-bar entry too: it is an unowned
+    // top-level window.
+    ShowWindow(mainWindow_, SW_HIDE);
+    SetIconVisible(true);
+}
+
+void TrayIcon::RestoreFromTray() {
+    if (!IsWindow(mainWindow_))
+        return;
+    // A minimised window comes back in the state it had before: normal, or
+    // maximised when it was maximised.
+    if (IsIconic(mainWindow_))
+        ShowWindow(mainWindow_, SW_RESTORE);
+    if (!IsWindowVisible(mainWindow_))
+        ShowWindow(mainWindow_, SW_SHOW);
+    SetForegroundWindow(mainWindow_);
+}
+
+LRESULT CALLBACK TrayIcon::CallbackProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<TrayIcon*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self && (message == kCallbackMessage ||
+                 (message == self->taskbarCreated_ && self->taskbarCreated_ != 0)))
+        return self->HandleCallback(message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT TrayIcon::HandleCallback(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == taskbarCreated_) {
+        // The new task bar knows no icon: add it again if it counts as shown.
+        if (iconVisible_)
+            AddIcon();
+        return 0;
+    }
+    if (wParam != kIconId || !clickRule_.Feed(MouseEventOf(lParam)) || !OnClick)
+        return 0;
+    // OnClick may destroy this component: it runs from copies, and nothing
+    // of the component is touched afterwards. An error must not unwind
+    // through the window procedure.
+    const auto onClick = OnClick;
+    const auto onError = OnError;
+    try {
+        onClick();
+    } catch (const std::exception& e) {
+        try {
+            if (onError)
+                onError(e);
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            if (onError)
+                onError(Error(L"Unknown error"));
+        } catch (...) {
+        }
+    }
+    return 0;
+}
+
+LRESULT CALLBACK TrayIcon::MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR, DWORD_PTR refData) {
+    auto* self = reinterpret_cast<TrayIcon*>(refData);
+    if (message == WM_NCDESTROY) {
+        self->Unhook();
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    if (message == WM_SIZE && wParam == SIZE_MINIMIZED && self->settings_.minimizeToTray) {
+        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+        self->MinimizeToTray();
+        return result;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace forms

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "forms/tray_click_rule.h"
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+
+namespace forms {
+
+// Settings of the tray icon. The icon never has a tooltip or a menu.
+struct TrayIconSettings {
+    HICON icon = nullptr;       // not owned; must outlive the component
+    bool minimizeToTray = true; // minimising the main window sends it to the tray
+    bool iconVisible = false;   // the icon is in the notification area from the start
+};
+
+// One call of the component to the shell.
+struct TrayShellCall {
+    DWORD message; // NIM_ADD or NIM_DELETE
+    BOOL result;
+};
+
+// The icon of the main window in the notification area.
+//
+// It watches the main window by subclassing it (SetWindowSubclass): whenever
+// the window is minimised (minimise box, system menu, task-bar entry,
+// ShowWindow with any minimising command) it hides the window, which takes
+// its task-bar entry with it, and adds the icon. The icon then stays until
+// the component is destroyed. The shell reports the mouse on the icon and the
+// registered "TaskbarCreated" message to a hidden top-level window of the
+// component's own (a message-only window would miss that broadcast).
+//
+// A left click on the icon raises OnClick; nothing else on the icon does
+// anything. An exception escaping OnClick is caught at the window procedure
+// and handed to OnError (dropped when OnError is empty).
+//
+// Made and destroyed on the main window's thread; the constructor throws
+// forms::Error when it cannot make its window or watch the main window.
+// Destroying it removes the icon and stops watching the main window, whether
+// or not the main window still exists.
+class TrayIcon {
+  public:
+    TrayIcon(HWND mainWindow, const TrayIconSettings& settings);
+    ~TrayIcon();
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
+
+    std::function<void()> OnClick;
+    std::function<void(const std::exception&)> OnError;
+    // Told of every call to the shell, the one on destruction included; for
+    // tests and diagnostics.
+    std::function<void(const TrayShellCall&)> OnShellCall;
+
+    // Brings the main window back from the tray: restores it when it is
+    // minimised (a window that was maximised comes back maximised), shows it
+    // and brings it to the foreground. The icon stays.
+    void RestoreFromTray();
+
+    // Adds the icon (when it is not counted as shown yet) or removes it.
+    void SetIconVisible(bool visible);
+    // Whether the icon counts as shown; a failed add counts as shown too, and
+    // the icon is added again when the task bar is created anew.
+    bool IconVisible() const { return iconVisible_; }
+
+    // What the shell knows the icon by.
+    HWND CallbackWindow() const { return callbackWindow_; }
+    UINT IconId() const { return kIconId; }
+    UINT CallbackMessage() const { return kCallbackMessage; }
+    UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
+
+  private:
+    static constexpr UINT kIconId = 1;
+    static constexpr UINT kCallbackMessage = WM_APP + 1;
+
+    static LRESULT CALLBACK CallbackProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK MainWindowProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+
+    LRESULT HandleCallback(UINT message, WPARAM wParam, LPARAM lParam);
+    void MinimizeToTray();
+    void AddIcon();
+    void DeleteIcon();
+    void Record(DWORD message, BOOL result);
+    void Unhook();
+
+    HWND mainWindow_;
+    TrayIconSettings settings_;
+    HWND callbackWindow_ = nullptr;
+    UINT taskbarCreated_ = 0;
+    bool hooked_ = false;
+    bool iconVisible_ = false;
+    TrayClickRule clickRule_;
+};
+
+} // namespace forms
