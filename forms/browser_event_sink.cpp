@@ -1,0 +1,106 @@
+#include "forms/browser_event_sink.h"
+
+#include <cstdio>
+#include <exdisp.h>
+#include <exdispid.h>
+
+namespace forms {
+namespace {
+
+// The text of an event argument, which arrives either as a string or as a
+// reference to a variant holding one.
+std::wstring ArgumentText(const VARIANT& arg) {
+    const VARIANT* v = &arg;
+    if (V_VT(v) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(v)) {
+        v = V_VARIANTREF(v);
+    }
+    BSTR text = nullptr;
+    if (V_VT(v) == VT_BSTR) {
+        text = V_BSTR(v);
+    } else if (V_VT(v) == (VT_BYREF | VT_BSTR) && V_BSTRREF(v)) {
+        text = *V_BSTRREF(v);
+    }
+    return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+}
+
+} // namespace
+
+STDMETHODIMP BrowserEventSink::QueryInterface(REFIID iid, void** out) {
+    if (!out) {
+        return E_POINTER;
+    }
+    *out = nullptr;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID_DWebBrowserEvents2) {
+        *out = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    return E_NOINTERFACE;
+}
+
+STDMETHODIMP_(ULONG) BrowserEventSink::AddRef() {
+    return static_cast<ULONG>(InterlockedIncrement(&refs_));
+}
+
+STDMETHODIMP_(ULONG) BrowserEventSink::Release() {
+    const LONG left = InterlockedDecrement(&refs_);
+    if (left == 0) {
+        delete this;
+    }
+    return static_cast<ULONG>(left);
+}
+
+STDMETHODIMP BrowserEventSink::GetTypeInfoCount(UINT* count) {
+    if (!count) {
+        return E_POINTER;
+    }
+    *count = 0;
+    return S_OK;
+}
+
+STDMETHODIMP BrowserEventSink::GetTypeInfo(UINT, LCID, ITypeInfo** out) {
+    if (out) {
+        *out = nullptr;
+    }
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP BrowserEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*,
+                                      EXCEPINFO*, UINT*) {
+    // BeforeNavigate2 (7 arguments), NavigateComplete2 (2) and NavigateError
+    // (5) all take the window object first and the address second; the
+    // arguments arrive last first.
+    NavigationEvent event;
+    UINT argCount;
+    switch (id) {
+    case DISPID_BEFORENAVIGATE2:
+        event = NavigationEvent::Before;
+        argCount = 7;
+        break;
+    case DISPID_NAVIGATECOMPLETE2:
+        event = NavigationEvent::Complete;
+        argCount = 2;
+        break;
+    case DISPID_NAVIGATEERROR:
+        event = NavigationEvent::Failed;
+        argCount = 5;
+        break;
+    default:
+        return S_OK;
+    }
+    if (!params || params->cArgs != argCount || !handler_) {
+        return S_OK;
+    }
+    // The handler may destroy our owner: keep this object and the handler
+    // alive until it returns. Nothing may unwind into the control.
+    AddRef();
+    try {
+        const Handler handler = handler_;
+        handler(event, ArgumentText(params->rgvarg[argCount - 2]));
+    } catch (...) {
+    }
+    Release();
+    return S_OK;
+}
+
+} // namespace forms

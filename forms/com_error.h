@@ -1,0 +1,23 @@
+#pragma once
+
+#include <windows.h>
+
+#include <unknwn.h>
+
+#include <string>
+
+namespace forms {
+
+// The text for a failed COM call: the object's own description (IErrorInfo)
+// when the object supplies one for the interface called, otherwise the
+// system's message for the result code without its trailing line break.
+std::wstring ComErrorText(HRESULT hr, IUnknown* object, REFIID iid);
+
+// Throws forms::Error with ComErrorText when hr reports failure.
+void ThrowIfFailed(HRESULT hr, IUnknown* object, REFIID iid);
+
+// The system's message text for a result or error code, trailing CR/LF
+// trimmed; a plain "Error 0x..." when the system has none.
+std::wstring SystemMessageText(DWORD code);
+
+} // namespace forms

@@ -1,0 +1,227 @@
+#include "forms/web_browser.h"
+
+#include "forms/com_error.h"
+#include "forms/error.h"
+
+#include <ocidl.h>
+#include <oleauto.h>
+
+#include <memory>
+
+namespace forms {
+namespace {
+
+constexpr wchar_t kHostClass[] = L"TranslatorWebBrowserHost";
+
+struct BstrFree {
+    void operator()(BSTR s) const noexcept { SysFreeString(s); }
+};
+using Bstr = std::unique_ptr<OLECHAR, BstrFree>;
+
+void RegisterHostClass(WNDPROC proc) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // What the control shows before it has a page.
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kHostClass;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        throw Error(SystemMessageText(GetLastError()));
+    }
+}
+
+} // namespace
+
+WebBrowser::~WebBrowser() {
+    DestroyControl();
+    if (host_) {
+        DestroyWindow(host_);
+    }
+}
+
+void WebBrowser::Create(HWND parent, int controlId, const RECT& bounds) {
+    RegisterHostClass(&WebBrowser::HostProc);
+    const HWND host = CreateWindowExW(
+        0, kHostClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, bounds.left,
+        bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleW(nullptr), this);
+    if (!host) {
+        throw Error(SystemMessageText(GetLastError()));
+    }
+    host_ = host;
+}
+
+void WebBrowser::Navigate(const std::wstring& address) {
+    IWebBrowser2& control = Control();
+    const Bstr url(SysAllocStringLen(address.data(), static_cast<UINT>(address.size())));
+    if (!url) {
+        throw Error(SystemMessageText(static_cast<DWORD>(E_OUTOFMEMORY)));
+    }
+    VARIANT missing;
+    VariantInit(&missing);
+    V_VT(&missing) = VT_ERROR;
+    V_ERROR(&missing) = DISP_E_PARAMNOTFOUND;
+    const HRESULT hr = control.Navigate(url.get(), &missing, &missing, &missing, &missing);
+    ThrowIfFailed(hr, &control, IID_IWebBrowser2);
+}
+
+void WebBrowser::GoBack() {
+    IWebBrowser2& control = Control();
+    ThrowIfFailed(control.GoBack(), &control, IID_IWebBrowser2);
+}
+
+void WebBrowser::GoForward() {
+    IWebBrowser2& control = Control();
+    ThrowIfFailed(control.GoForward(), &control, IID_IWebBrowser2);
+}
+
+void WebBrowser::Refresh() {
+    IWebBrowser2& control = Control();
+    ThrowIfFailed(control.Refresh(), &control, IID_IWebBrowser2);
+}
+
+IWebBrowser2& WebBrowser::Control() {
+    if (!browser_) {
+        CreateControl();
+    }
+    return *browser_.Get();
+}
+
+void WebBrowser::CreateControl() {
+    if (!host_) {
+        throw Error(SystemMessageText(ERROR_INVALID_WINDOW_HANDLE));
+    }
+    try {
+        ThrowIfFailed(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_IOleObject, object_.PutVoid()),
+                      nullptr, IID_IOleObject);
+        site_ = ComPtr<OleSite>::Adopt(new OleSite(host_));
+        ThrowIfFailed(object_->SetClientSite(site_.Get()), object_.Get(), IID_IOleObject);
+        RECT client{};
+        GetClientRect(host_, &client);
+        ThrowIfFailed(
+            object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.Get(), 0, host_, &client),
+            object_.Get(), IID_IOleObject);
+        inPlace_ = object_.As<IOleInPlaceObject>(IID_IOleInPlaceObject);
+        ThrowIfFailed(object_->QueryInterface(IID_IWebBrowser2, browser_.PutVoid()), object_.Get(),
+                      IID_IOleObject);
+        FitControl();
+        AdviseEvents();
+    } catch (...) {
+        DestroyControl();
+        throw;
+    }
+}
+
+void WebBrowser::AdviseEvents() noexcept {
+    // Events are only passed on: without them the control still works.
+    const auto container = object_.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
+    if (!container ||
+        FAILED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, events_.Put()))) {
+        events_.Reset();
+        return;
+    }
+    sink_ = ComPtr<BrowserEventSink>::Adopt(
+        new BrowserEventSink([this](NavigationEvent event, const std::wstring& address) {
+            RaiseNavigationEvent(event, address);
+        }));
+    if (FAILED(events_->Advise(sink_.Get(), &eventsCookie_))) {
+        sink_->Detach();
+        sink_.Reset();
+        events_.Reset();
+    }
+}
+
+void WebBrowser::RaiseNavigationEvent(NavigationEvent event, const std::wstring& address) const {
+    // A copy: the callback may replace itself or destroy this object.
+    std::function<void(const std::wstring&)> callback;
+    switch (event) {
+    case NavigationEvent::Before:
+        callback = OnBeforeNavigate;
+        break;
+    case NavigationEvent::Complete:
+        callback = OnNavigateComplete;
+        break;
+    case NavigationEvent::Failed:
+        callback = OnNavigateError;
+        break;
+    }
+    if (callback) {
+        callback(address);
+    }
+}
+
+void WebBrowser::FitControl() noexcept {
+    if (!inPlace_ || !host_) {
+        return;
+    }
+    RECT client{};
+    GetClientRect(host_, &client);
+    inPlace_->SetObjectRects(&client, &client);
+}
+
+void WebBrowser::DestroyControl() noexcept {
+    if (events_) {
+        events_->Unadvise(eventsCookie_);
+        events_.Reset();
+        eventsCookie_ = 0;
+    }
+    if (sink_) {
+        sink_->Detach();
+        sink_.Reset();
+    }
+    browser_.Reset();
+    if (inPlace_) {
+        inPlace_->InPlaceDeactivate();
+        inPlace_.Reset();
+    }
+    if (object_) {
+        object_->Close(OLECLOSE_NOSAVE);
+        object_->SetClientSite(nullptr);
+        object_.Reset();
+    }
+    if (site_) {
+        site_->Detach();
+        site_.Reset();
+    }
+}
+
+LRESULT CALLBACK WebBrowser::HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<WebBrowser*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self) {
+        switch (message) {
+        case WM_SIZE:
+            self->FitControl();
+            break;
+        case WM_SETFOCUS:
+            // Hand the focus on to the control once it is there.
+            if (self->object_ && self->site_) {
+                RECT client{};
+                GetClientRect(hwnd, &client);
+                self->object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, self->site_.Get(), 0, hwnd,
+                                      &client);
+            }
+            break;
+        case WM_DESTROY:
+            // Destroyed with its parent: take the control down while the
+            // window is still there.
+            self->DestroyControl();
+            break;
+        case WM_NCDESTROY:
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            self->host_ = nullptr;
+            break;
+        default:
+            break;
+        }
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+} // namespace forms
