@@ -5,7 +5,9 @@
 
 namespace forms {
 
-TForm::TForm(Application& owner) : app_(owner) {}
+TForm::TForm(Application& owner, const FormDescription& description) : app_(owner) {
+    CreateFormWindow(description);
+}
 
 TForm::~TForm() {
     if (hwnd_ && IsWindow(hwnd_)) {

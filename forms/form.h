@@ -32,7 +32,8 @@ struct FormDescription {
 // escape its handlers in the application's standard error box.
 class TForm : public TObject, private MessageTarget {
   public:
-    explicit TForm(Application& owner);
+    // Creates the window (hidden, centred on the screen) with its font.
+    TForm(Application& owner, const FormDescription& description);
     ~TForm() override;
 
     HWND handle() const { return hwnd_; }
@@ -58,8 +59,6 @@ class TForm : public TObject, private MessageTarget {
     bool PreTranslateMessage(MSG& msg);
 
   protected:
-    // Creates the window (hidden, centred on the screen) with its font.
-    void CreateFormWindow(const FormDescription& description);
     // Creates a control inside parent (the form's window or a container
     // control's) and takes it into the form's command routing and layout.
     void AddControl(Control& control, HWND parent, const ControlPlacement& placement,
@@ -67,6 +66,7 @@ class TForm : public TObject, private MessageTarget {
     void SetDefaultButton(const Control& button) { defaultButtonId_ = button.id(); }
 
   private:
+    void CreateFormWindow(const FormDescription& description);
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void AlignControls();

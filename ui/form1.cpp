@@ -9,7 +9,8 @@ namespace ui {
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(forms::Application& owner) : TForm(owner) {
+TForm1::TForm1(forms::Application& owner)
+    : TForm(owner, Form1Window), CoolTrayIcon1(handle(), forms::TrayIconSettings{mainIcon_.Handle()}) {
     BuildFromDescription();
     WireEvents();
 }
@@ -35,8 +36,6 @@ forms::Control* TForm1::FieldNamed(std::string_view name) {
 }
 
 void TForm1::BuildFromDescription() {
-    CreateFormWindow(Form1Window);
-
     // Settings beyond position, text and tab order.
     Button1.Default = true;
     for (const auto& pair : lookup::LanguagePairs) {
@@ -80,6 +79,12 @@ void TForm1::WireEvents() {
     Button5.OnClick = [this](TObject* sender) { Button5Click(sender); };
     Button6.OnClick = [this](TObject* sender) { Button6Click(sender); };
     Button7.OnClick = [this](TObject* sender) { Button7Click(sender); };
+    CoolTrayIcon1.OnClick = [this] { CoolTrayIcon1Click(&CoolTrayIcon1); };
+
+    // The components' own windows show escaping errors as the form does.
+    const auto showError = [this](const std::exception& e) { application().ShowException(e); };
+    CoolTrayIcon1.OnError = showError;
+    HotKeyManager1.OnError = showError;
 }
 
 } // namespace ui

@@ -7,9 +7,12 @@
 #include "forms/edit.h"
 #include "forms/form.h"
 #include "forms/label.h"
+#include "forms/main_icon.h"
 #include "forms/panel.h"
 #include "forms/radio_group.h"
-#include <cstdint>
+#include "forms/tray_icon.h"
+#include "hotkey/hotkey_manager.h"
+#include "hotkey/hotkey_value.h"
 
 #include <string_view>
 
@@ -23,10 +26,18 @@ using forms::TObject;
 using forms::TPanel;
 using forms::TRadioGroup;
 using forms::TWebBrowser;
-using HotKey = std::uint32_t;
+
+// The tray icon as a component of the window: an object that raises events.
+class TCoolTrayIcon : public forms::TrayIcon, public TObject {
+  public:
+    using forms::TrayIcon::TrayIcon;
+};
 
 // The main window.
 class TForm1 : public forms::TForm {
+    // The main icon's picture, shown by the window and by the tray icon.
+    forms::MainIcon mainIcon_;
+
   public:
     explicit TForm1(forms::Application& owner);
 
@@ -42,6 +53,8 @@ class TForm1 : public forms::TForm {
     TButton Button5;
     TButton Button6;
     TButton Button7;
+    THotKeyManager HotKeyManager1;
+    TCoolTrayIcon CoolTrayIcon1;
     TWebBrowser mzGecko;
 
     void Button1Click(TObject* Sender);
@@ -52,8 +65,10 @@ class TForm1 : public forms::TForm {
     void Button6Click(TObject* Sender);
     void Button2Click(TObject* Sender);
     void Button7Click(TObject* Sender);
+    void CoolTrayIcon1Click(TObject* Sender);
     void FormCreate(TObject* Sender);
 
+    // The hotkey read at start-up (0: none).
     HotKey hotKey() const { return FHotKey; }
 
   private:
