@@ -153,6 +153,20 @@ void WebBrowser::RaiseNavigationEvent(NavigationEvent event, const std::wstring&
     }
 }
 
+void WebBrowser::FocusControl() noexcept {
+    if (!object_ || !site_ || !host_) {
+        return; // no control yet: the host keeps the focus
+    }
+    RECT client{};
+    GetClientRect(host_, &client);
+    object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_.Get(), 0, host_, &client);
+    // A control without a document may not take the focus itself.
+    const HWND inner = GetWindow(host_, GW_CHILD);
+    if (GetFocus() == host_ && inner) {
+        SetFocus(inner);
+    }
+}
+
 void WebBrowser::FitControl() noexcept {
     if (!inPlace_ || !host_) {
         return;
@@ -200,13 +214,7 @@ LRESULT CALLBACK WebBrowser::HostProc(HWND hwnd, UINT message, WPARAM wParam, LP
             self->FitControl();
             break;
         case WM_SETFOCUS:
-            // Hand the focus on to the control once it is there.
-            if (self->object_ && self->site_) {
-                RECT client{};
-                GetClientRect(hwnd, &client);
-                self->object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, self->site_.Get(), 0, hwnd,
-                                      &client);
-            }
+            self->FocusControl();
             break;
         case WM_DESTROY:
             // Destroyed with its parent: take the control down while the

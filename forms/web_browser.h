@@ -57,6 +57,7 @@ class WebBrowser {
     void AdviseEvents() noexcept;
     void RaiseNavigationEvent(NavigationEvent event, const std::wstring& address) const;
     void FitControl() noexcept;
+    void FocusControl() noexcept;
     void DestroyControl() noexcept;
 
     HWND host_ = nullptr;

@@ -227,6 +227,14 @@ TEST_F(WebBrowserTest, ControlIsMadeAtTheFirstOperationAndFillsTheHost) {
         EXPECT_EQ(r.right - r.left, size.cx);
         EXPECT_EQ(r.bottom - r.top, size.cy);
     }
+
+    // Tabbing onto the host hands the focus on into the control.
+    SetForegroundWindow(frame_);
+    SetFocus(host);
+    testsupport::PumpMessagesUntil([] { return false; }, 50);
+    const HWND focus = GetFocus();
+    EXPECT_NE(focus, host);
+    EXPECT_TRUE(IsChild(host, focus));
 }
 
 TEST_F(WebBrowserTest, DestroyingTheComponentOrItsParentTearsTheControlDown) {
