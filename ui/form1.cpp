@@ -10,7 +10,8 @@ namespace ui {
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(forms::Application& owner)
-    : TForm(owner, Form1Window), CoolTrayIcon1(handle(), forms::TrayIconSettings{mainIcon_.Handle()}) {
+    : TForm(owner, Form1Window),
+      CoolTrayIcon1(handle(), forms::TrayIconSettings{mainIcon_.Handle()}) {
     BuildFromDescription();
     WireEvents();
 }

@@ -1,0 +1,184 @@
+// The lookup commands of the real main window: the address each pair,
+// direction and text give, the empty-text message, the browser's failures,
+// and the relabelling of the directions.
+#include "lookup/addresses.h"
+#include "tests/win/support/box_watcher.h"
+#include "tests/win/support/keyboard.h"
+#include "tests/win/support/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using testsupport::BoxWatcher;
+using testsupport::MainWindow;
+using testsupport::PressChord;
+
+const std::wstring Base = lookup::DictionaryBaseAddress;
+const std::wstring TestTitle = L"win_lookup_commands_test"; // from this program's file name
+
+// Presses Translate as the user does and returns the address the browser was handed.
+std::wstring Translate(MainWindow& w) {
+    const std::size_t before = w.navigations.size();
+    SendMessageW(w.form().Button1.handle(), BM_CLICK, 0, 0);
+    w.PumpUntil([&] { return w.navigations.size() > before; });
+    return w.navigations.size() > before ? w.navigations.back() : L"(no navigation)";
+}
+
+TEST(Translate, EveryPairAndDirectionSendsItsTemplate) {
+    MainWindow w;
+    auto& f = w.form();
+    f.Editbox1.SetText(L"Haus");
+    const wchar_t* expected[5][3] = {
+        {L"/?searchLoc=-1&searchLocRelinked=-1&lp=ende&search=Haus&lang=de&searchLoc=1&"
+         L"searchLocRelinked=1&search=",
+         L"/?searchLoc=1&searchLocRelinked=1&lp=ende&search=Haus&lang=de&searchLoc=1&"
+         L"searchLocRelinked=1&search=",
+         L"/?search=Haus"},
+        {L"/?searchLoc=-1&searchLocRelinked=-1&lp=frde&search=Haus&lang=fr&searchLoc=-1&"
+         L"searchLocRelinked=1&search=",
+         L"/?searchLoc=1&searchLocRelinked=1&lp=frde&search=Haus&lang=fr&searchLoc=-1&"
+         L"searchLocRelinked=1&search=",
+         L"/?lang=fr&lp=frde&search=Haus"},
+        {L"/esde?searchLoc=-1&searchLocRelinked=-1&lp=esde&search=Haus&lp=esde&lang=de&"
+         L"searchLocRelinked=1&search=",
+         L"/esde?searchLoc=1&searchLocRelinked=1&lp=esde&search=Haus&lp=esde&lang=de&searchLoc=-1&"
+         L"searchLocRelinked=1&search=",
+         L"/esde?lang=de&lp=esde&search=Haus"},
+        {L"/itde?searchLoc=-1&searchLocRelinked=-1&lp=itde&search=Haus&lp=itde&lang=de&"
+         L"searchLocRelinked=1&search=",
+         L"/itde?searchLoc=1&searchLocRelinked=1&lp=itde&search=Haus&lp=itde&lang=de&searchLoc=-1&"
+         L"searchLocRelinked=1&search=",
+         L"/itde?lang=de&lp=itde&search=Haus"},
+        {L"/chde?searchLoc=-1&searchLocRelinked=-1&lp=chde&search=Haus&lp=chde&lang=de&"
+         L"searchLocRelinked=1&search=",
+         L"/chde?searchLoc=1&searchLocRelinked=1&lp=chde&search=Haus&lp=chde&lang=de&searchLoc=-1&"
+         L"searchLocRelinked=1&search=",
+         L"/chde?lang=de&lp=chde&search=Haus"},
+    };
+    for (int pair = 0; pair < 5; ++pair) {
+        for (int direction = 0; direction < 3; ++direction) {
+            SCOPED_TRACE(testing::Message() << "pair " << pair << ", direction " << direction);
+            f.ComboBox1.SetItemIndex(pair);
+            f.RadioGroup1.SetItemIndex(direction);
+            EXPECT_EQ(Translate(w), Base + expected[pair][direction]);
+        }
+    }
+    EXPECT_EQ(f.Editbox1.Text(), L"Haus"); // the text stays for the next lookup
+}
+
+TEST(Translate, TextGoesIntoTheAddressUnaltered) {
+    MainWindow w;
+    struct Case {
+        const char* what;
+        std::wstring text;
+    } cases[] = {
+        {"ampersand", L"a&b"},
+        {"three blanks", L"   "},
+        {"hash, percent, question mark, plus", L"#x%41?y+z"},
+        {"umlauts", L"H\u00e4user \u00d6l Stra\u00dfe"},
+        {"Chinese", L"\u8bcd\u5178"},
+        {"line breaks", L"one\r\ntwo"},
+        {"a megabyte", std::wstring(1 << 20, L'w')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.form().Editbox1.SetText(c.text);
+        ASSERT_EQ(w.form().Editbox1.Text(), c.text); // the edit box keeps it whole
+        EXPECT_EQ(Translate(w), Base + L"/?search=" + c.text);
+    }
+    EXPECT_TRUE(IsWindowVisible(w.handle()));
+}
+
+TEST(Translate, EmptyTextShowsTheSimpleMessageAndLoadsNothing) {
+    MainWindow w;
+    BoxWatcher watcher;
+    SendMessageW(w.form().Button1.handle(), BM_CLICK, 0, 0); // returns once the box is closed
+    const auto box = watcher.Wait();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, TestTitle);
+    EXPECT_EQ(box->text, L"Insert a text to translation");
+    EXPECT_EQ(box->icon, nullptr);
+    EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
+    // In the middle of the screen.
+    EXPECT_NEAR((box->rect.left + box->rect.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR((box->rect.top + box->rect.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+    w.Pump(100);
+    EXPECT_TRUE(w.navigations.empty());
+}
+
+TEST(BrowserCommands, HomeLoadsTheMakersPage) {
+    MainWindow w;
+    SendMessageW(w.form().Button6.handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(w.PumpUntil([&] { return !w.navigations.empty(); }));
+    EXPECT_EQ(w.navigations.front(), lookup::HomePageAddress);
+}
+
+TEST(BrowserCommands, FailuresReachTheStandardErrorBoxAndTheWindowGoesOn) {
+    MainWindow w;
+    auto& f = w.form();
+    struct Case {
+        const char* button;
+        HWND hwnd;
+    } cases[] = {
+        {"<<<", f.Button3.handle()}, {">>>", f.Button4.handle()}, {"Refresh", f.Button5.handle()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        // Before any page the browser has nothing to go back, forward or reload to.
+        BoxWatcher watcher;
+        SendMessageW(c.hwnd, BM_CLICK, 0, 0);
+        const auto box = watcher.Wait();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->caption, TestTitle);
+        EXPECT_EQ(box->icon, LoadIconW(nullptr, IDI_ERROR));
+        EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
+        ASSERT_FALSE(box->text.empty());
+        EXPECT_EQ(box->text.back(), L'.');
+    }
+    EXPECT_TRUE(w.navigations.empty());
+    // The window goes on working.
+    f.Editbox1.SetText(L"Haus");
+    EXPECT_EQ(Translate(w), Base + L"/?search=Haus");
+}
+
+TEST(PairList, PickingAPairRelabelsTheFirstTwoDirectionsAndKeepsTheSelection) {
+    MainWindow w;
+    auto& f = w.form();
+    f.RadioGroup1.SetItemIndex(0);
+    SetFocus(f.ComboBox1.handle());
+    struct Step {
+        WORD key; // as the user picks with the keyboard
+        int pair;
+        const wchar_t* label0;
+        const wchar_t* label1;
+    } steps[] = {
+        {VK_DOWN, 1, L"French to german", L"German to French"},
+        {VK_DOWN, 2, L"Spain to german", L"German to Spain"},
+        {VK_DOWN, 3, L"Italian to german", L"German to italian"},
+        {VK_DOWN, 4, L"Chinese to german", L"German to Chinese"},
+        {VK_HOME, 0, L"English to german", L"German to English"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << "pair " << s.pair);
+        PressChord({s.key});
+        ASSERT_TRUE(w.PumpUntil([&] { return f.RadioGroup1.ItemText(0) == s.label0; }));
+        EXPECT_EQ(f.ComboBox1.ItemIndex(), s.pair);
+        EXPECT_EQ(f.RadioGroup1.ItemText(1), s.label1);
+        EXPECT_EQ(f.RadioGroup1.ItemText(2), L"Auto");
+        EXPECT_EQ(f.RadioGroup1.ItemIndex(), 0);
+    }
+    EXPECT_TRUE(w.navigations.empty()); // picking looks nothing up
+
+    // The next lookup uses the new pair with the kept direction.
+    PressChord({VK_DOWN});
+    ASSERT_TRUE(w.PumpUntil([&] { return f.RadioGroup1.ItemText(0) == L"French to german"; }));
+    f.Editbox1.SetText(L"maison");
+    EXPECT_EQ(Translate(w),
+              Base +
+                  L"/?searchLoc=-1&searchLocRelinked=-1&lp=frde&search=maison&lang=fr&searchLoc=-1&"
+                  L"searchLocRelinked=1&search=");
+}
+
+} // namespace
