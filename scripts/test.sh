@@ -22,7 +22,7 @@ run_ctest() { # <label> <build dir> [ctest args...]
 }
 
 echo "== Native build (ASan + UBSan)"
-cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DTRANSLATOR_SANITIZE=ON >/dev/null
+cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DTRANSLATOR_SANITIZE=ON -DTRANSLATOR_TESTS=ON >/dev/null
 cmake --build build/native -j"$JOBS"
 run_ctest native build/native -j"$JOBS"
 
@@ -47,7 +47,7 @@ for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
 done
 
 echo "== Windows build (MinGW-w64)"
-cmake -S . -B build/win -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B build/win -DCMAKE_BUILD_TYPE=Release -DTRANSLATOR_TESTS=ON \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake >/dev/null
 cmake --build build/win -j"$JOBS"
 
