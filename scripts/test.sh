@@ -11,6 +11,9 @@ FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 failed=0
 summary=()
 
+total_passed=0
+total_failed=0
+
 run_ctest() { # <label> <build dir> [ctest args...]
   local label="$1" dir="$2"
   shift 2
@@ -19,6 +22,15 @@ run_ctest() { # <label> <build dir> [ctest args...]
   local line
   line="$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -1 || true)"
   summary+=("$label: ${line:-no result}")
+  if [ -n "$line" ]; then
+    local failed_n all_n
+    failed_n="$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")"
+    all_n="$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")"
+    total_failed=$((total_failed + failed_n))
+    total_passed=$((total_passed + all_n - failed_n))
+  else
+    failed=1
+  fi
 }
 
 echo "== Native build (ASan + UBSan)"
@@ -63,4 +75,5 @@ run_ctest windows build/win -j1
 echo
 echo "== Summary"
 printf '%s\n' "${summary[@]}"
+echo "Total: $total_passed passed, $total_failed failed"
 exit "$failed"
