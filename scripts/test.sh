@@ -13,6 +13,7 @@ summary=()
 
 total_passed=0
 total_failed=0
+total_skipped=0
 
 run_ctest() { # <label> <build dir> [ctest args...]
   local label="$1" dir="$2"
@@ -23,11 +24,14 @@ run_ctest() { # <label> <build dir> [ctest args...]
   line="$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -1 || true)"
   summary+=("$label: ${line:-no result}")
   if [ -n "$line" ]; then
-    local failed_n all_n
+    local failed_n all_n skipped_n
     failed_n="$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")"
     all_n="$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")"
+    # CTest counts a skipped test among the passed ones.
+    skipped_n="$(grep -cE '^\s*[0-9]+ - .*\(Skipped\)$' "$log" || true)"
     total_failed=$((total_failed + failed_n))
-    total_passed=$((total_passed + all_n - failed_n))
+    total_skipped=$((total_skipped + skipped_n))
+    total_passed=$((total_passed + all_n - failed_n - skipped_n))
   else
     failed=1
   fi
@@ -75,5 +79,5 @@ run_ctest windows build/win -j1
 echo
 echo "== Summary"
 printf '%s\n' "${summary[@]}"
-echo "Total: $total_passed passed, $total_failed failed"
+echo "Total: $total_passed passed, $total_failed failed, $total_skipped skipped"
 exit "$failed"
