@@ -1,5 +1,7 @@
 #include "tests/win/support/box_watcher.h"
 
+#include <functional>
+
 namespace testsupport {
 namespace {
 
@@ -51,7 +53,89 @@ BOOL CALLBACK ReadChild(HWND child, LPARAM lParam) {
     return TRUE;
 }
 
+BOOL CALLBACK FindIconStatic(HWND child, LPARAM lParam) {
+    const std::wstring cls = ClassOf(child);
+    if ((cls == L"Static" || cls == L"STATIC") &&
+        (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        *reinterpret_cast<HWND*>(lParam) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A picture of width x height pixels, 32 bits a pixel, top row first.
+using Pixels = std::vector<DWORD>;
+
+Pixels PixelsOf(HDC dc, HBITMAP bitmap, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    Pixels pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    return pixels;
+}
+
+// The icon drawn on a plain background, or the screen's content there.
+Pixels Picture(int width, int height, const std::function<void(HDC)>& draw) {
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    draw(memory);
+    SelectObject(memory, old);
+    Pixels pixels = PixelsOf(memory, bitmap, width, height);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 } // namespace
+
+LPCWSTR StandardIconOf(HWND box) {
+    HWND icon = nullptr;
+    EnumChildWindows(box, &FindIconStatic, reinterpret_cast<LPARAM>(&icon));
+    if (!icon) {
+        return nullptr;
+    }
+    RECT r;
+    GetWindowRect(icon, &r);
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    const HDC screen = GetDC(nullptr);
+    const COLORREF background = GetPixel(screen, r.left - 1, r.top);
+    ReleaseDC(nullptr, screen);
+    const Pixels shown = Picture(width, height, [&](HDC dc) {
+        const HDC source = GetDC(nullptr);
+        BitBlt(dc, 0, 0, width, height, source, r.left, r.top, SRCCOPY);
+        ReleaseDC(nullptr, source);
+    });
+
+    LPCWSTR best = nullptr;
+    std::size_t bestDifferent = shown.size() / 50 + 1; // at most 2% of the pixels
+    for (LPCWSTR id : {IDI_ERROR, IDI_WARNING, IDI_INFORMATION, IDI_QUESTION}) {
+        const Pixels drawn = Picture(width, height, [&](HDC dc) {
+            const HBRUSH brush = CreateSolidBrush(background);
+            const RECT all{0, 0, width, height};
+            FillRect(dc, &all, brush);
+            DeleteObject(brush);
+            DrawIconEx(dc, 0, 0, LoadIconW(nullptr, id), 0, 0, 0, nullptr, DI_NORMAL);
+        });
+        std::size_t different = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            different += (shown[i] & 0xFFFFFF) != (drawn[i] & 0xFFFFFF);
+        }
+        if (different < bestDifferent) {
+            best = id;
+            bestDifferent = different;
+        }
+    }
+    return best;
+}
 
 HWND FindMessageBox(DWORD processId) {
     Search search{processId, nullptr};

@@ -46,4 +46,10 @@ class BoxWatcher {
 HWND FindMessageBox(DWORD processId);
 SeenBox ReadMessageBox(HWND box);
 
+// Which of the system's standard icons (IDI_ERROR, IDI_WARNING,
+// IDI_INFORMATION, IDI_QUESTION) the box shows, told by its picture on the
+// screen: the icon handle of another process means nothing here. Nullptr
+// when the box has no icon or its picture is none of them.
+LPCWSTR StandardIconOf(HWND box);
+
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace testsupport {
 
@@ -10,5 +11,8 @@ std::wstring ExeDir();
 
 // A fresh, empty folder for one test under the system's temp folder.
 std::wstring FreshTempDir(const std::wstring& name);
+
+// Writes the bytes as the whole content of the file; false when that failed.
+bool WriteFileBytes(const std::wstring& path, std::string_view bytes);
 
 } // namespace testsupport
