@@ -138,13 +138,6 @@ double StartedProgram::WaitUntilVisible(DWORD timeoutMs) {
             return -1.0;
         }
     }
-    FILETIME created, exited, kernel, user;
-    if (GetProcessTimes(process_.hProcess, &created, &exited, &kernel, &user)) {
-        const auto ticks = [](const FILETIME& t) {
-            return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-        };
-        cpuMsAtVisible_ = static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
-    }
     return MillisecondsBetween(startedAt_, visibleAt_);
 }
 

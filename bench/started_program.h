@@ -46,9 +46,6 @@ class StartedProgram {
     // terminates it only when it has not ended after timeoutMs.
     Ending Close(DWORD timeoutMs);
 
-    // Processor time (user and kernel) the process had used when its window
-    // was noticed, in ms; 0 where the system does not tell.
-    double cpuMsAtVisible() const { return cpuMsAtVisible_; }
     bool hooked() const { return hook_ != nullptr; }
     SeenBy seenBy() const { return seenBy_; }
     HWND window() const { return window_; }
@@ -67,7 +64,6 @@ class StartedProgram {
     HWND window_ = nullptr;
     SeenBy seenBy_ = SeenBy::Nothing;
     HWINEVENTHOOK hook_ = nullptr;
-    double cpuMsAtVisible_ = 0;
 };
 
 // Milliseconds between two QueryPerformanceCounter readings.

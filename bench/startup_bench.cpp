@@ -38,7 +38,6 @@ constexpr double kExeSizeTargetMiB = 1.5;
 
 struct Sample {
     double visibleMs = 0;
-    double cpuMs = 0;
     bench::MemoryFigures memory;
 };
 
@@ -99,7 +98,6 @@ void RunOnce(Series& series, bool counted) {
     program.Settle(kSettleMs);
     Sample sample;
     sample.visibleMs = visibleMs;
-    sample.cpuMs = program.cpuMsAtVisible();
     sample.memory = program.Memory();
     if (counted && series.windowClass.empty()) {
         wchar_t className[256] = L"";
@@ -165,25 +163,20 @@ void PrintSteps(const std::vector<Series>& all) {
     const auto workingSet = [](const Sample& s) {
         return static_cast<double>(s.memory.workingSet);
     };
-    const auto cpu = [](const Sample& s) { return s.cpuMs; };
     const double bareMs = bench::Median(Collect(bare, visible));
-    const double bareCpu = bench::Median(Collect(bare, cpu));
     const double barePagefile = bench::Median(Collect(bare, pagefile));
     const double bareWorkingSet = bench::Median(Collect(bare, workingSet));
     std::printf(
         "\n  Start-up steps on top of the bare window (medians; beside the bare window):\n");
-    std::printf("  %-36s %19s  %19s  %21s  %21s\n", "", "start-to-visible", "processor time",
-                "PagefileUsage", "WorkingSetSize");
+    std::printf("  %-36s %19s  %21s  %21s\n", "", "start-to-visible", "PagefileUsage",
+                "WorkingSetSize");
     for (const Series& s : all) {
         const double ms = bench::Median(Collect(s, visible));
-        const double cpuMs = bench::Median(Collect(s, cpu));
         const double pf = bench::Median(Collect(s, pagefile));
         const double ws = bench::Median(Collect(s, workingSet));
-        std::printf("  %-36s %6.1f ms (%4.2f x)  %6.1f ms (%4.2f x)  %5.2f MB (%+5.2f MB)  "
-                    "%5.2f MB (%+5.2f MB)\n",
-                    s.name.c_str(), ms, bareMs > 0 ? ms / bareMs : 0.0, cpuMs,
-                    bareCpu > 0 ? cpuMs / bareCpu : 0.0, pf / kMiB, (pf - barePagefile) / kMiB,
-                    ws / kMiB, (ws - bareWorkingSet) / kMiB);
+        std::printf("  %-36s %6.1f ms (%4.2f x)  %5.2f MB (%+5.2f MB)  %5.2f MB (%+5.2f MB)\n",
+                    s.name.c_str(), ms, bareMs > 0 ? ms / bareMs : 0.0, pf / kMiB,
+                    (pf - barePagefile) / kMiB, ws / kMiB, (ws - bareWorkingSet) / kMiB);
     }
 }
 
@@ -206,14 +199,6 @@ void PrintReport(const std::vector<Series>& all, int repetitions, const std::wst
     std::printf("  %-30s %6.0f..%-4.0f ms  %6.0f..%-4.0f ms\n", "  (least..most)",
                 Min(Collect(app, visible)), Max(Collect(app, visible)), Min(Collect(bare, visible)),
                 Max(Collect(bare, visible)));
-    // Processor time is less at the mercy of other load on the machine, but
-    // leaves out the work done for the program by the Wine and X servers.
-    const auto cpu = [](const Sample& s) { return s.cpuMs; };
-    const double appCpu = bench::Median(Collect(app, cpu));
-    const double bareCpu = bench::Median(Collect(bare, cpu));
-    std::printf("  %-30s %10.1f ms  %10.1f ms  %9.2f x\n", "processor time until visible", appCpu,
-                bareCpu, bareCpu > 0 ? appCpu / bareCpu : 0.0);
-
     std::printf("\n  memory %lu ms after showing:\n", static_cast<unsigned long>(kSettleMs));
     const auto privateUsage = [](const Sample& s) {
         return static_cast<double>(s.memory.privateUsage);
