@@ -19,7 +19,7 @@ std::wstring SystemMessageText(DWORD code) {
         text.assign(buffer, length);
     }
     LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) {
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
         text.pop_back();
     }
     if (text.empty()) {

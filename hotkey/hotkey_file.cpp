@@ -1,5 +1,6 @@
 #include "hotkey/hotkey_file.h"
 
+#include "forms/com_error.h"
 #include "forms/error.h"
 #include "hotkey/hotkey_file_line.h"
 
@@ -10,27 +11,8 @@
 namespace hotkey {
 namespace {
 
-std::wstring SystemErrorText(DWORD error) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text;
-    if (length != 0 && buffer != nullptr) {
-        text.assign(buffer, length);
-    }
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
-        text.pop_back();
-    }
-    if (text.empty()) {
-        text = L"System error " + std::to_wstring(error);
-    }
-    return text;
-}
-
 [[noreturn]] void ThrowLastError() {
-    throw forms::Error(SystemErrorText(GetLastError()));
+    throw forms::Error(forms::SystemMessageText(GetLastError()));
 }
 
 // An open file handle, closed on destruction unless Close() took it.
