@@ -3,7 +3,6 @@
 #include "forms/error.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 namespace forms {
 
@@ -53,23 +52,11 @@ NOTIFYICONDATAW IconData(HWND window, UINT id, UINT callbackMessage, HICON icon)
 
 TrayIcon::TrayIcon(HWND mainWindow, const TrayIconSettings& settings)
     : mainWindow_(mainWindow), settings_(settings) {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    RegisterCallbackClass(instance, &TrayIcon::CallbackProc);
-    // A hidden top-level window: it gets the shell's broadcast of
-    // "TaskbarCreated", which message-only windows never see.
-    callbackWindow_ = CreateWindowExW(WS_EX_TOOLWINDOW, kCallbackClass, L"", WS_POPUP, 0, 0, 0, 0,
-                                      nullptr, nullptr, instance, this);
-    if (!callbackWindow_)
-        throw Error(L"The tray icon's window could not be created");
+    RegisterCallbackClass(GetModuleHandleW(nullptr), &TrayIcon::CallbackProc);
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-    // Let the broadcast through to a program that runs elevated.
-    if (taskbarCreated_)
-        ChangeWindowMessageFilterEx(callbackWindow_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
-
     if (mainWindow_) {
         if (!SetWindowSubclass(mainWindow_, &TrayIcon::MainWindowProc, kSubclassId,
                                reinterpret_cast<DWORD_PTR>(this))) {
-            DestroyWindow(callbackWindow_);
             throw Error(L"The tray icon could not watch the main window");
         }
         hooked_ = true;
@@ -82,8 +69,26 @@ TrayIcon::~TrayIcon() {
     Unhook();
     if (iconVisible_)
         DeleteIcon();
-    SetWindowLongPtrW(callbackWindow_, GWLP_USERDATA, 0);
-    DestroyWindow(callbackWindow_);
+    if (callbackWindow_) {
+        SetWindowLongPtrW(callbackWindow_, GWLP_USERDATA, 0);
+        DestroyWindow(callbackWindow_);
+    }
+}
+
+HWND TrayIcon::CallbackWindow() {
+    if (!callbackWindow_)
+        CreateCallbackWindow();
+    return callbackWindow_;
+}
+
+void TrayIcon::CreateCallbackWindow() {
+    // A hidden top-level window: it gets the shell's broadcast of
+    // "TaskbarCreated", which message-only windows never see.
+    callbackWindow_ = CreateWindowExW(WS_EX_TOOLWINDOW, kCallbackClass, L"", WS_POPUP, 0, 0, 0, 0,
+                                      nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    // Let the broadcast through to a program that runs elevated.
+    if (callbackWindow_ && taskbarCreated_)
+        ChangeWindowMessageFilterEx(callbackWindow_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
 }
 
 void TrayIcon::Unhook() {
@@ -103,16 +108,18 @@ void TrayIcon::SetIconVisible(bool visible) {
 }
 
 void TrayIcon::AddIcon() {
+    if (!callbackWindow_)
+        CreateCallbackWindow();
     NOTIFYICONDATAW data = IconData(callbackWindow_, kIconId, kCallbackMessage, settings_.icon);
     // A failure (no task bar running) is not reported: the icon counts as
     // shown and comes when the task bar is created.
-    Record(NIM_ADD, Shell_NotifyIconW(NIM_ADD, &data));
+    Record(NIM_ADD, callbackWindow_ ? shellNotify_(NIM_ADD, &data) : FALSE);
 }
 
 void TrayIcon::DeleteIcon() {
     NOTIFYICONDATAW data = IconData(callbackWindow_, kIconId, kCallbackMessage, settings_.icon);
     data.uFlags = 0;
-    Record(NIM_DELETE, Shell_NotifyIconW(NIM_DELETE, &data));
+    Record(NIM_DELETE, shellNotify_(NIM_DELETE, &data));
 }
 
 void TrayIcon::Record(DWORD message, BOOL result) {

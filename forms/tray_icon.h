@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/shell_notify.h"
 #include "forms/tray_click_rule.h"
 
 #include <windows.h>
@@ -64,8 +65,10 @@ class TrayIcon {
     // the icon is added again when the task bar is created anew.
     bool IconVisible() const { return iconVisible_; }
 
-    // What the shell knows the icon by.
-    HWND CallbackWindow() const { return callbackWindow_; }
+    // What the shell knows the icon by. The window is made when it is first
+    // needed, at the latest when the icon is first added: a program that
+    // never goes to the tray does not pay for it at start-up.
+    HWND CallbackWindow();
     UINT IconId() const { return kIconId; }
     UINT CallbackMessage() const { return kCallbackMessage; }
     UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
@@ -80,6 +83,7 @@ class TrayIcon {
     LRESULT HandleCallback(UINT message, WPARAM wParam, LPARAM lParam);
     void MinimizeToTray();
     void AddIcon();
+    void CreateCallbackWindow();
     void DeleteIcon();
     void Record(DWORD message, BOOL result);
     void Unhook();
@@ -91,6 +95,7 @@ class TrayIcon {
     bool hooked_ = false;
     bool iconVisible_ = false;
     TrayClickRule clickRule_;
+    ShellNotify shellNotify_;
 };
 
 } // namespace forms
