@@ -14,6 +14,7 @@
 #include "hotkey/hotkey_manager.h"
 #include "hotkey/hotkey_value.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace ui {
@@ -67,6 +68,7 @@ class TForm1 : public forms::TForm {
     void Button7Click(TObject* Sender);
     void CoolTrayIcon1Click(TObject* Sender);
     void FormCreate(TObject* Sender);
+    void HotKeyManager1HotKeyPressed(HotKey HotKey, std::uint16_t Index);
 
     // The hotkey read at start-up (0: none).
     HotKey hotKey() const { return FHotKey; }
