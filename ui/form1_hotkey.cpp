@@ -1,7 +1,7 @@
 // The hotkey: copy the selection of the program with the focus, look it up
 // and come back to the front.
 #include "forms/clipboard.h"
-#include "forms/clipboard_change.h"
+#include "forms/clipboard_listener.h"
 #include "forms/copy_keystroke.h"
 #include "ui/unit1.h"
 
@@ -22,11 +22,12 @@ void TForm1::HotKeyManager1HotKeyPressed(HotKey HotKey, std::uint16_t /*Index*/)
         return;
     }
     forms::WaitForModifierKeysUp(kModifiersReleaseBoundMs);
-    const forms::ClipboardChangeWatch clipboardChange;
+    const DWORD clipboardBefore = GetClipboardSequenceNumber();
     forms::SendCopyKeystroke();
     // Our own messages keep flowing meanwhile: when one of our controls has
     // the focus, it is the one that copies.
-    clipboardChange.WaitForChange(kCopyBoundMs, [this] { return application().ProcessMessages(); });
+    clipboardListener_.WaitForChange(clipboardBefore, kCopyBoundMs,
+                                     [this] { return application().ProcessMessages(); });
     Editbox1.SetText(forms::ReadClipboardText(application().MainWindow()));
     Button1Click(this);
     CoolTrayIcon1.RestoreFromTray();

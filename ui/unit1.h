@@ -3,6 +3,7 @@
 #include "forms/application.h"
 #include "forms/browser_control.h"
 #include "forms/button.h"
+#include "forms/clipboard_listener.h"
 #include "forms/combo_box.h"
 #include "forms/edit.h"
 #include "forms/form.h"
@@ -79,6 +80,8 @@ class TForm1 : public forms::TForm {
     void WireEvents();
 
     HotKey FHotKey = 0;
+    // Wakes the hotkey's wait for the copy as soon as the clipboard changes.
+    forms::ClipboardListener clipboardListener_;
 };
 
 // The one main window, set by the application object when it creates it.

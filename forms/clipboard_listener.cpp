@@ -1,4 +1,4 @@
-#include "forms/clipboard_change.h"
+#include "forms/clipboard_listener.h"
 
 #include "forms/bounded_wait.h"
 
@@ -12,23 +12,22 @@ constexpr std::uint32_t kListenedLookEveryMs = 20;
 
 } // namespace
 
-ClipboardChangeWatch::ClipboardChangeWatch() : sequence_(GetClipboardSequenceNumber()) {
-    listener_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
-    listening_ = listener_ != nullptr && AddClipboardFormatListener(listener_);
-}
+ClipboardListener::ClipboardListener()
+    : window_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleW(nullptr), nullptr)),
+      listening_(window_ != nullptr && AddClipboardFormatListener(window_)) {}
 
-ClipboardChangeWatch::~ClipboardChangeWatch() {
+ClipboardListener::~ClipboardListener() {
     if (listening_) {
-        RemoveClipboardFormatListener(listener_);
+        RemoveClipboardFormatListener(window_);
     }
-    if (listener_) {
-        DestroyWindow(listener_);
+    if (window_) {
+        DestroyWindow(window_);
     }
 }
 
-bool ClipboardChangeWatch::WaitForChange(std::uint32_t boundMs,
-                                         const std::function<bool()>& handleMessages) const {
+bool ClipboardListener::WaitForChange(DWORD sequenceBefore, std::uint32_t boundMs,
+                                      const std::function<bool()>& handleMessages) const {
     bool loopEnded = false;
     const WaitClock clock{[] { return static_cast<std::uint64_t>(GetTickCount64()); },
                           [&](std::uint32_t ms) {
@@ -46,7 +45,7 @@ bool ClipboardChangeWatch::WaitForChange(std::uint32_t boundMs,
             if (!loopEnded) {
                 loopEnded = !handleMessages();
             }
-            return Changed();
+            return GetClipboardSequenceNumber() != sequenceBefore;
         },
         boundMs, listening_ ? kListenedLookEveryMs : kLookEveryMs, clock);
 }
