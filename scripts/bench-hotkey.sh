@@ -14,4 +14,9 @@ source scripts/wine-session.sh
 WINE_SESSION_OWN_DISPLAY=1
 trap wine_session_stop EXIT
 wine_session_start
-timeout -k 5 1200 wine build/win/bin/hotkey_bench.exe "$@" </dev/null 2>/dev/null | tr -d '\r'
+# Output into a file, never a pipe: Wine's services would keep a pipe open.
+out="build/win/hotkey_bench.out"
+status=0
+timeout -k 5 1500 wine build/win/bin/hotkey_bench.exe "$@" </dev/null >"$out" 2>/dev/null || status=$?
+tr -d '\r' <"$out"
+exit "$status"
