@@ -18,10 +18,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -243,6 +245,49 @@ class Bench {
     int navigations_ = 0;
 };
 
+BOOL CALLBACK FindOwnBox(HWND hwnd, LPARAM lParam) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    wchar_t name[16] = {};
+    GetClassNameW(hwnd, name, 16);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(hwnd) && std::wstring(name) == L"#32770") {
+        *reinterpret_cast<HWND*>(lParam) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Closes every message box of this process (an error of a press) and counts
+// them, so that a failed press does not stop the run.
+class BoxCloser {
+  public:
+    BoxCloser()
+        : thread_([this] {
+              while (!stop_) {
+                  HWND box = nullptr;
+                  EnumWindows(&FindOwnBox, reinterpret_cast<LPARAM>(&box));
+                  if (box) {
+                      ++closed_;
+                      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                      Sleep(200);
+                  }
+                  Sleep(50);
+              }
+          }) {}
+    ~BoxCloser() {
+        stop_ = true;
+        thread_.join();
+    }
+    BoxCloser(const BoxCloser&) = delete;
+    BoxCloser& operator=(const BoxCloser&) = delete;
+    int Closed() const { return closed_; }
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> closed_{0};
+    std::thread thread_;
+};
+
 struct Figures {
     double median, p95;
 };
@@ -307,6 +352,7 @@ int main(int argc, char** argv) {
         std::printf("the hotkey could not be read or registered\n");
         return 1;
     }
+    const BoxCloser boxCloser;
     Target target;
     Found found{target.Id(), nullptr};
     bench.PumpUntil(
@@ -370,7 +416,9 @@ int main(int argc, char** argv) {
         }
     }
     const Counts end = CountsNow();
-    std::printf("soak: %d presses, %d without navigation\n", soakPresses, failed);
+    std::printf("soak: %d presses, %d without navigation; message boxes closed in the whole "
+                "run: %d\n",
+                soakPresses, failed, boxCloser.Closed());
     std::printf("USER objects: start %lu, end %lu\n", start.user, end.user);
     std::printf("GDI objects: start %lu, end %lu\n", start.gdi, end.gdi);
     std::printf("handles (GetProcessHandleCount): start %lu, end %lu\n", start.handles,

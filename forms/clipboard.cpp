@@ -1,11 +1,14 @@
 #include "forms/clipboard.h"
 
+#include "forms/bounded_wait.h"
 #include "forms/error.h"
 
 #include <cstring>
 
 namespace forms {
 namespace {
+
+constexpr std::uint32_t kRetryEveryMs = 2;
 
 // A clipboard block, locked for as long as it is read.
 class LockedBlock {
@@ -55,8 +58,11 @@ std::wstring FromAnsi(const std::string& text) {
 
 } // namespace
 
-OpenClipboardForReading::OpenClipboardForReading(HWND owner) {
-    if (!OpenClipboard(owner)) {
+OpenClipboardForReading::OpenClipboardForReading(HWND owner, std::uint32_t retryMs) {
+    const WaitClock clock{[] { return static_cast<std::uint64_t>(GetTickCount64()); },
+                          [](std::uint32_t ms) { Sleep(ms); }};
+    if (!WaitUntil([owner] { return OpenClipboard(owner) != FALSE; }, retryMs, kRetryEveryMs,
+                   clock)) {
         throw Error(L"Cannot open clipboard");
     }
 }
@@ -81,8 +87,8 @@ std::wstring OpenClipboardForReading::Text() const {
     return {};
 }
 
-std::wstring ReadClipboardText(HWND owner) {
-    const OpenClipboardForReading clipboard(owner);
+std::wstring ReadClipboardText(HWND owner, std::uint32_t retryMs) {
+    const OpenClipboardForReading clipboard(owner, retryMs);
     return clipboard.Text();
 }
 

@@ -2,16 +2,19 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 namespace forms {
 
 // The clipboard, opened for reading with owner as its owner window and
 // closed again on destruction. Throws forms::Error "Cannot open clipboard"
-// when another program holds it open.
+// when another program holds it open; with retryMs, the opening is tried
+// again every few milliseconds for that long first (a program that has just
+// written the clipboard may not have closed it yet).
 class OpenClipboardForReading {
   public:
-    explicit OpenClipboardForReading(HWND owner);
+    explicit OpenClipboardForReading(HWND owner, std::uint32_t retryMs = 0);
     ~OpenClipboardForReading();
     OpenClipboardForReading(const OpenClipboardForReading&) = delete;
     OpenClipboardForReading& operator=(const OpenClipboardForReading&) = delete;
@@ -23,6 +26,6 @@ class OpenClipboardForReading {
 };
 
 // Opens the clipboard, takes its text and closes it again.
-std::wstring ReadClipboardText(HWND owner);
+std::wstring ReadClipboardText(HWND owner, std::uint32_t retryMs = 0);
 
 } // namespace forms

@@ -14,6 +14,10 @@ constexpr std::uint32_t kModifiersReleaseBoundMs = 1000;
 // How long the program with the focus gets to carry the copy out; after that
 // the clipboard is read as it is.
 constexpr std::uint32_t kCopyBoundMs = 500;
+// The program that copied may still hold the clipboard open for a moment
+// after its change shows (Wine's own clipboard manager too, while it hands
+// the new content on); only a clipboard held longer counts as held.
+constexpr std::uint32_t kOpenRetryMs = 100;
 
 } // namespace
 
@@ -28,7 +32,7 @@ void TForm1::HotKeyManager1HotKeyPressed(HotKey HotKey, std::uint16_t /*Index*/)
     // the focus, it is the one that copies.
     clipboardListener_.WaitForChange(clipboardBefore, kCopyBoundMs,
                                      [this] { return application().ProcessMessages(); });
-    Editbox1.SetText(forms::ReadClipboardText(application().MainWindow()));
+    Editbox1.SetText(forms::ReadClipboardText(application().MainWindow(), kOpenRetryMs));
     Button1Click(this);
     CoolTrayIcon1.RestoreFromTray();
     Form1->BringToFront();
