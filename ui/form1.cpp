@@ -81,6 +81,9 @@ void TForm1::WireEvents() {
     Button6.OnClick = [this](TObject* sender) { Button6Click(sender); };
     Button7.OnClick = [this](TObject* sender) { Button7Click(sender); };
     CoolTrayIcon1.OnClick = [this] { CoolTrayIcon1Click(&CoolTrayIcon1); };
+    HotKeyManager1.OnHotKeyPressed = [this](HotKey hotKey, std::uint16_t index) {
+        HotKeyManager1HotKeyPressed(hotKey, index);
+    };
 
     // The components' own windows show escaping errors as the form does.
     const auto showError = [this](const std::exception& e) { application().ShowException(e); };

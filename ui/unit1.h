@@ -3,6 +3,7 @@
 #include "forms/application.h"
 #include "forms/browser_control.h"
 #include "forms/button.h"
+#include "forms/clipboard_listener.h"
 #include "forms/combo_box.h"
 #include "forms/edit.h"
 #include "forms/form.h"
@@ -14,6 +15,7 @@
 #include "hotkey/hotkey_manager.h"
 #include "hotkey/hotkey_value.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace ui {
@@ -67,6 +69,7 @@ class TForm1 : public forms::TForm {
     void Button7Click(TObject* Sender);
     void CoolTrayIcon1Click(TObject* Sender);
     void FormCreate(TObject* Sender);
+    void HotKeyManager1HotKeyPressed(HotKey HotKey, std::uint16_t Index);
 
     // The hotkey read at start-up (0: none).
     HotKey hotKey() const { return FHotKey; }
@@ -77,6 +80,8 @@ class TForm1 : public forms::TForm {
     void WireEvents();
 
     HotKey FHotKey = 0;
+    // Wakes the hotkey's wait for the copy as soon as the clipboard changes.
+    forms::ClipboardListener clipboardListener_;
 };
 
 // The one main window, set by the application object when it creates it.

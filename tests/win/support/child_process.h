@@ -21,6 +21,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return info_.hProcess != nullptr; }
+    DWORD Id() const { return info_.dwProcessId; }
     // The exit code once ended, nullopt while still running.
     std::optional<DWORD> ExitCode() const;
 

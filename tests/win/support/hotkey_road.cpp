@@ -1,0 +1,101 @@
+#include "tests/win/support/hotkey_road.h"
+
+#include "tests/win/support/test_paths.h"
+
+namespace testsupport {
+namespace {
+
+struct WindowSearch {
+    DWORD processId;
+    const std::wstring* windowClass;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM lParam) {
+    auto* search = reinterpret_cast<WindowSearch*>(lParam);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    if (pid == search->processId && *search->windowClass == name) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::wstring Quoted(const std::wstring& text) {
+    return L"\"" + text + L"\"";
+}
+
+} // namespace
+
+const char* const kRoadHotKeyText = "Ctrl+Alt+T\r\n";
+
+HWND FindProcessWindow(DWORD processId, const std::wstring& windowClass) {
+    WindowSearch search{processId, &windowClass, nullptr};
+    EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (!done()) {
+        if (GetTickCount64() >= deadline) {
+            return false;
+        }
+        Sleep(10);
+    }
+    return true;
+}
+
+void PressRoadHotKey(DWORD holdMs) {
+    std::wstring line = Quoted(ExeDir() + L"hotkey_press.exe");
+    if (holdMs > 0) {
+        line += L" --hold-ms=" + std::to_wstring(holdMs);
+    }
+    line += L" " + std::to_wstring(VK_CONTROL) + L" " + std::to_wstring(VK_MENU) + L" " +
+            std::to_wstring('T');
+    RunProcess(line);
+}
+
+SelectionTarget::SelectionTarget(const std::wstring& escapedText)
+    : process_(std::make_unique<ChildProcess>(Quoted(ExeDir() + L"selection_target.exe") + L" " +
+                                              Quoted(escapedText))) {
+    WaitFor(
+        [this] {
+            window_ = FindProcessWindow(process_->Id(), L"SelectionTarget");
+            return window_ != nullptr && GetForegroundWindow() == window_;
+        },
+        10000);
+}
+
+SelectionTarget::~SelectionTarget() {
+    if (window_) {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+    }
+}
+
+bool SelectionTarget::ToFront() const {
+    SetForegroundWindow(window_);
+    return WaitFor([this] { return GetForegroundWindow() == window_; }, 3000);
+}
+
+ClipboardHolder::ClipboardHolder()
+    : process_(std::make_unique<ChildProcess>(Quoted(ExeDir() + L"clipboard_holder.exe"))) {
+    WaitFor(
+        [this] {
+            window_ =
+                FindWindowExW(HWND_MESSAGE, nullptr, L"ClipboardHolder", L"clipboard holder: held");
+            return window_ != nullptr || process_->ExitCode().has_value();
+        },
+        10000);
+}
+
+ClipboardHolder::~ClipboardHolder() {
+    if (window_) {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+    }
+}
+
+} // namespace testsupport

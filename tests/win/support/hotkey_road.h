@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tests/win/support/child_process.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+// The hotkey the hotkey tests write into hotkey.txt, and its parts for
+// pressing it: Ctrl+Alt+T (with Alt in it, a copy keystroke sent while it is
+// still held copies nothing).
+extern const char* const kRoadHotKeyText;
+constexpr unsigned kRoadHotKeyValue = 0x4000 + 0x8000 + 'T';
+
+// Presses the hotkey from another process, which ends when all keys are up;
+// holdMs keeps the modifiers down that long after the key.
+void PressRoadHotKey(DWORD holdMs = 0);
+
+// A program in front with a selected text in a focused edit control (the
+// helper program selection_target.exe); a line break in the text is given
+// as backslash n. Waits until its window is in the foreground.
+class SelectionTarget {
+  public:
+    explicit SelectionTarget(const std::wstring& escapedText);
+    ~SelectionTarget();
+    SelectionTarget(const SelectionTarget&) = delete;
+    SelectionTarget& operator=(const SelectionTarget&) = delete;
+
+    HWND window() const { return window_; }
+    // Brings it back to the front with its edit control focused.
+    bool ToFront() const;
+
+  private:
+    std::unique_ptr<ChildProcess> process_;
+    HWND window_ = nullptr;
+};
+
+// Another program holding the clipboard open (clipboard_holder.exe) until destroyed.
+class ClipboardHolder {
+  public:
+    ClipboardHolder();
+    ~ClipboardHolder();
+    ClipboardHolder(const ClipboardHolder&) = delete;
+    ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+
+    bool Holding() const { return window_ != nullptr; }
+
+  private:
+    std::unique_ptr<ChildProcess> process_;
+    HWND window_ = nullptr;
+};
+
+// The top-level window of the given class of a process, or null.
+HWND FindProcessWindow(DWORD processId, const std::wstring& windowClass);
+// Waits (sleeping between looks) until done() holds or the time is up.
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs);
+
+} // namespace testsupport
