@@ -1,28 +1,11 @@
 #include "tests/win/support/hotkey_road.h"
 
+#include "tests/win/support/program_process.h"
+
 #include "tests/win/support/test_paths.h"
 
 namespace testsupport {
 namespace {
-
-struct WindowSearch {
-    DWORD processId;
-    const std::wstring* windowClass;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM lParam) {
-    auto* search = reinterpret_cast<WindowSearch*>(lParam);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    if (pid == search->processId && *search->windowClass == name) {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 std::wstring Quoted(const std::wstring& text) {
     return L"\"" + text + L"\"";
@@ -33,9 +16,7 @@ std::wstring Quoted(const std::wstring& text) {
 const char* const kRoadHotKeyText = "Ctrl+Alt+T\r\n";
 
 HWND FindProcessWindow(DWORD processId, const std::wstring& windowClass) {
-    WindowSearch search{processId, &windowClass, nullptr};
-    EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindTopWindow(processId, windowClass.c_str());
 }
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
