@@ -199,6 +199,17 @@ void PrintReport(const std::vector<Series>& all, int repetitions, const std::wst
     std::printf("  %-30s %6.0f..%-4.0f ms  %6.0f..%-4.0f ms\n", "  (least..most)",
                 Min(Collect(app, visible)), Max(Collect(app, visible)), Min(Collect(bare, visible)),
                 Max(Collect(bare, visible)));
+    // The machine's noise moves both programs of a round alike: the ratio
+    // within each round, and its median, shakes less than the ratio of medians.
+    std::vector<double> roundRatios;
+    for (std::size_t i = 0; i < app.samples.size() && i < bare.samples.size(); ++i) {
+        if (bare.samples[i].visibleMs > 0) {
+            roundRatios.push_back(app.samples[i].visibleMs / bare.samples[i].visibleMs);
+        }
+    }
+    const double roundRatio = bench::Median(roundRatios);
+    std::printf("  %-30s %42.2f x    target <= %.2f x: %s\n", "  ratio within a round, median",
+                roundRatio, kVisibleRatioTarget, Verdict(roundRatio <= kVisibleRatioTarget));
     std::printf("\n  memory %lu ms after showing:\n", static_cast<unsigned long>(kSettleMs));
     const auto privateUsage = [](const Sample& s) {
         return static_cast<double>(s.memory.privateUsage);
