@@ -182,7 +182,7 @@ class Bench {
 
     struct PressTimes {
         double textSet;  // hotkey message -> the edit box's text set (Navigate follows)
-        double handled;  // hotkey message -> handler done (Navigate called)
+        double handled;  // hotkey message -> handler done (Navigate, restore, bring to front)
         double navigate; // hotkey message -> the browser's BeforeNavigate event
     };
 
@@ -397,7 +397,8 @@ int main(int argc, char** argv) {
     std::printf("presses: %d\n", presses);
     std::printf("hotkey message -> text set, Translate next: median %.2f ms, p95 %.2f ms\n",
                 t.median, t.p95);
-    std::printf("hotkey message -> handler done (Navigate called): median %.2f ms, p95 %.2f ms\n",
+    std::printf("hotkey message -> handler done (after Navigate: window restored and in front): "
+                "median %.2f ms, p95 %.2f ms\n",
                 h.median, h.p95);
     std::printf("hotkey message -> browser's BeforeNavigate: median %.2f ms, p95 %.2f ms\n",
                 l.median, l.p95);
