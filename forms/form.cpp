@@ -82,8 +82,14 @@ bool TForm::PreTranslateMessage(MSG& msg) {
 
 // As in a dialog: a push button with the focus is the default one, so Enter
 // presses it; with the focus anywhere else the form's default button is.
+// Looked at again only when the focus has moved since the last message: this
+// runs for every message of the thread.
 void TForm::SyncDefaultButtonWithFocus() {
     const HWND focus = GetFocus();
+    if (focus == syncedFocus_) {
+        return;
+    }
+    syncedFocus_ = focus;
     HWND wanted = defaultButtonId_ ? FindControl(defaultButtonId_) : nullptr;
     if (focus && IsChild(hwnd_, focus) &&
         (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {

@@ -82,6 +82,7 @@ class TForm : public TObject, private MessageTarget {
     int nextId_ = 100;
     int defaultButtonId_ = 0;
     HWND lastFocus_ = nullptr;
+    HWND syncedFocus_ = nullptr; // the focus when the default button was last matched to it
 };
 
 } // namespace forms
