@@ -1,37 +1,19 @@
 #include "forms/application.h"
 
+#include "forms/ansi_text.h"
 #include "forms/error.h"
 #include "forms/error_text.h"
 #include "forms/message_boxes.h"
+#include "forms/module_path.h"
 
 namespace forms {
 namespace {
-
-std::wstring ExecutablePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
 
 std::wstring MessageOf(const std::exception& error) {
     if (const auto* ours = dynamic_cast<const Error*>(&error)) {
         return ours->message();
     }
-    const std::string text = error.what();
-    std::wstring wide(
-        static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0)),
-        L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-    if (!wide.empty()) {
-        wide.pop_back(); // the terminating NUL
-    }
-    return wide;
+    return FromAnsi(error.what());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "forms/clipboard.h"
 
+#include "forms/ansi_text.h"
 #include "forms/bounded_wait.h"
 #include "forms/error.h"
 
@@ -43,17 +44,6 @@ template <class Char> std::basic_string<Char> UpToNul(const LockedBlock& block) 
         ++length;
     }
     return std::basic_string<Char>(chars, length);
-}
-
-std::wstring FromAnsi(const std::string& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(text.size());
-    const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), size, result.data(), wide);
-    return result;
 }
 
 } // namespace

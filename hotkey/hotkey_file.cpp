@@ -2,11 +2,10 @@
 
 #include "forms/com_error.h"
 #include "forms/error.h"
+#include "forms/module_path.h"
 #include "hotkey/hotkey_file_line.h"
 
 #include <windows.h>
-
-#include <vector>
 
 namespace hotkey {
 namespace {
@@ -40,19 +39,11 @@ class FileHandle {
 } // namespace
 
 std::wstring HotKeyFilePath() {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) {
-            ThrowLastError();
-        }
-        if (length < buffer.size()) {
-            const std::wstring exePath(buffer.data(), length);
-            return exePath.substr(0, exePath.find_last_of(L'\\') + 1) + L"hotkey.txt";
-        }
-        buffer.resize(buffer.size() * 2);
+    const std::wstring exePath = forms::ExecutablePath();
+    if (exePath.empty()) {
+        ThrowLastError();
     }
+    return exePath.substr(0, exePath.find_last_of(L'\\') + 1) + L"hotkey.txt";
 }
 
 std::optional<std::string> ReadHotKeyFileFirstLine(const std::wstring& path) {

@@ -1,5 +1,7 @@
 #include "tests/win/support/test_paths.h"
 
+#include "forms/module_path.h"
+
 #include <windows.h>
 
 #include <shellapi.h>
@@ -7,10 +9,8 @@
 namespace testsupport {
 
 std::wstring ExeDir() {
-    wchar_t path[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring dir(path, n);
-    return dir.substr(0, dir.find_last_of(L'\\') + 1);
+    const std::wstring path = forms::ExecutablePath();
+    return path.substr(0, path.find_last_of(L'\\') + 1);
 }
 
 std::wstring FreshTempDir(const std::wstring& name) {
