@@ -11,19 +11,6 @@ namespace {
 constexpr wchar_t kCallbackClass[] = L"TranslatorTrayIconWindow";
 constexpr UINT_PTR kSubclassId = 1;
 
-void RegisterCallbackClass(HINSTANCE instance, WNDPROC proc) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    // The shell reports a double click as such only to a window whose class
-    // asks for double clicks; otherwise its second press would be a press.
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.lpszClassName = kCallbackClass;
-    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        throw Error(L"The tray icon's window class could not be registered");
-}
-
 TrayMouseEvent MouseEventOf(LPARAM lParam) {
     switch (LOWORD(lParam)) {
     case WM_LBUTTONDOWN:
@@ -52,7 +39,6 @@ NOTIFYICONDATAW IconData(HWND window, UINT id, UINT callbackMessage, HICON icon)
 
 TrayIcon::TrayIcon(HWND mainWindow, const TrayIconSettings& settings)
     : mainWindow_(mainWindow), settings_(settings) {
-    RegisterCallbackClass(GetModuleHandleW(nullptr), &TrayIcon::CallbackProc);
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     if (mainWindow_) {
         if (!SetWindowSubclass(mainWindow_, &TrayIcon::MainWindowProc, kSubclassId,
@@ -84,8 +70,12 @@ HWND TrayIcon::CallbackWindow() {
 void TrayIcon::CreateCallbackWindow() {
     // A hidden top-level window: it gets the shell's broadcast of
     // "TaskbarCreated", which message-only windows never see.
-    callbackWindow_ = CreateWindowExW(WS_EX_TOOLWINDOW, kCallbackClass, L"", WS_POPUP, 0, 0, 0, 0,
-                                      nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    // The shell reports a double click as such only to a window whose class
+    // asks for double clicks; otherwise its second press would be a press.
+    const wchar_t* cls = TargetWindowClass(kCallbackClass, nullptr, CS_DBLCLKS);
+    callbackWindow_ =
+        CreateWindowExW(WS_EX_TOOLWINDOW, cls, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                        GetModuleHandleW(nullptr), static_cast<MessageTarget*>(this));
     // Let the broadcast through to a program that runs elevated.
     if (callbackWindow_ && taskbarCreated_)
         ChangeWindowMessageFilterEx(callbackWindow_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
@@ -150,15 +140,9 @@ void TrayIcon::RestoreFromTray() {
     SetForegroundWindow(mainWindow_);
 }
 
-LRESULT CALLBACK TrayIcon::CallbackProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TrayIcon*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self && (message == kCallbackMessage ||
-                 (message == self->taskbarCreated_ && self->taskbarCreated_ != 0)))
-        return self->HandleCallback(message, wParam, lParam);
+LRESULT TrayIcon::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kCallbackMessage || (message == taskbarCreated_ && taskbarCreated_ != 0))
+        return HandleCallback(message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 

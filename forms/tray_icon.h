@@ -2,6 +2,7 @@
 
 #include "forms/shell_notify.h"
 #include "forms/tray_click_rule.h"
+#include "forms/window_class.h"
 
 #include <windows.h>
 
@@ -41,10 +42,10 @@ struct TrayShellCall {
 // forms::Error when it cannot make its window or watch the main window.
 // Destroying it removes the icon and stops watching the main window, whether
 // or not the main window still exists.
-class TrayIcon {
+class TrayIcon : private MessageTarget {
   public:
     TrayIcon(HWND mainWindow, const TrayIconSettings& settings);
-    ~TrayIcon();
+    ~TrayIcon() override;
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
 
@@ -77,9 +78,10 @@ class TrayIcon {
     static constexpr UINT kIconId = 1;
     static constexpr UINT kCallbackMessage = WM_APP + 1;
 
-    static LRESULT CALLBACK CallbackProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK MainWindowProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
+    // The callback window's messages: the shell's reports and "TaskbarCreated".
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleCallback(UINT message, WPARAM wParam, LPARAM lParam);
     void MinimizeToTray();
     void AddIcon();

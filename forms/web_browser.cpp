@@ -18,20 +18,6 @@ struct BstrFree {
 };
 using Bstr = std::unique_ptr<OLECHAR, BstrFree>;
 
-void RegisterHostClass(WNDPROC proc) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    // What the control shows before it has a page.
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kHostClass;
-    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        throw Error(SystemMessageText(GetLastError()));
-    }
-}
-
 } // namespace
 
 WebBrowser::~WebBrowser() {
@@ -42,11 +28,13 @@ WebBrowser::~WebBrowser() {
 }
 
 void WebBrowser::Create(HWND parent, int controlId, const RECT& bounds) {
-    RegisterHostClass(&WebBrowser::HostProc);
+    // What the control shows before it has a page: the window colour.
+    const wchar_t* cls = TargetWindowClass(kHostClass, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     const HWND host = CreateWindowExW(
-        0, kHostClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, bounds.left,
-        bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleW(nullptr), this);
+        0, cls, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, bounds.left, bounds.top,
+        bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleW(nullptr),
+        static_cast<MessageTarget*>(this));
     if (!host) {
         throw Error(SystemMessageText(GetLastError()));
     }
@@ -202,32 +190,24 @@ void WebBrowser::DestroyControl() noexcept {
     }
 }
 
-LRESULT CALLBACK WebBrowser::HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<WebBrowser*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self) {
-        switch (message) {
-        case WM_SIZE:
-            self->FitControl();
-            break;
-        case WM_SETFOCUS:
-            self->FocusControl();
-            break;
-        case WM_DESTROY:
-            // Destroyed with its parent: take the control down while the
-            // window is still there.
-            self->DestroyControl();
-            break;
-        case WM_NCDESTROY:
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-            self->host_ = nullptr;
-            break;
-        default:
-            break;
-        }
+LRESULT WebBrowser::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        FitControl();
+        break;
+    case WM_SETFOCUS:
+        FocusControl();
+        break;
+    case WM_DESTROY:
+        // Destroyed with its parent: take the control down while the window
+        // is still there.
+        DestroyControl();
+        break;
+    case WM_NCDESTROY:
+        host_ = nullptr;
+        break;
+    default:
+        break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -9,6 +9,7 @@
 #include "forms/browser_event_sink.h"
 #include "forms/com_ptr.h"
 #include "forms/ole_site.h"
+#include "forms/window_class.h"
 
 #include <functional>
 #include <string>
@@ -23,10 +24,10 @@ namespace forms {
 // area. COM must be initialised (single-threaded) on the calling thread.
 // The operations throw forms::Error when the control reports a failure; the
 // host's window procedure never throws.
-class WebBrowser {
+class WebBrowser : private MessageTarget {
   public:
     WebBrowser() = default;
-    ~WebBrowser();
+    ~WebBrowser() override;
     WebBrowser(const WebBrowser&) = delete;
     WebBrowser& operator=(const WebBrowser&) = delete;
 
@@ -51,7 +52,8 @@ class WebBrowser {
     std::function<void(const std::wstring& address)> OnNavigateError;
 
   private:
-    static LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The host window's messages.
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
     IWebBrowser2& Control();
     void CreateControl();
     void AdviseEvents() noexcept;
