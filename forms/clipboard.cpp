@@ -3,6 +3,7 @@
 #include "forms/ansi_text.h"
 #include "forms/bounded_wait.h"
 #include "forms/error.h"
+#include "forms/system_wait_clock.h"
 
 #include <cstring>
 
@@ -49,10 +50,8 @@ template <class Char> std::basic_string<Char> UpToNul(const LockedBlock& block) 
 } // namespace
 
 OpenClipboardForReading::OpenClipboardForReading(HWND owner, std::uint32_t retryMs) {
-    const WaitClock clock{[] { return static_cast<std::uint64_t>(GetTickCount64()); },
-                          [](std::uint32_t ms) { Sleep(ms); }};
     if (!WaitUntil([owner] { return OpenClipboard(owner) != FALSE; }, retryMs, kRetryEveryMs,
-                   clock)) {
+                   SleepingSystemClock())) {
         throw Error(L"Cannot open clipboard");
     }
 }

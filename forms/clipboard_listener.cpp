@@ -1,6 +1,7 @@
 #include "forms/clipboard_listener.h"
 
 #include "forms/bounded_wait.h"
+#include "forms/system_wait_clock.h"
 
 namespace forms {
 namespace {
@@ -29,8 +30,7 @@ ClipboardListener::~ClipboardListener() {
 bool ClipboardListener::WaitForChange(DWORD sequenceBefore, std::uint32_t boundMs,
                                       const std::function<bool()>& handleMessages) const {
     bool loopEnded = false;
-    const WaitClock clock{[] { return static_cast<std::uint64_t>(GetTickCount64()); },
-                          [&](std::uint32_t ms) {
+    const WaitClock clock{&SystemNowMs, [&](std::uint32_t ms) {
                               if (loopEnded) {
                                   Sleep(ms);
                               } else {

@@ -1,6 +1,7 @@
 #include "forms/copy_keystroke.h"
 
 #include "forms/bounded_wait.h"
+#include "forms/system_wait_clock.h"
 
 #include <windows.h>
 
@@ -21,14 +22,12 @@ void SendKey(BYTE virtualKey, DWORD flags) {
 } // namespace
 
 bool WaitForModifierKeysUp(std::uint32_t boundMs) {
-    const WaitClock clock{[] { return static_cast<std::uint64_t>(GetTickCount64()); },
-                          [](std::uint32_t ms) { Sleep(ms); }};
     return WaitUntil(
         [] {
             return !IsDown(VK_SHIFT) && !IsDown(VK_CONTROL) && !IsDown(VK_MENU) &&
                    !IsDown(VK_LWIN) && !IsDown(VK_RWIN);
         },
-        boundMs, kLookEveryMs, clock);
+        boundMs, kLookEveryMs, SleepingSystemClock());
 }
 
 void SendCopyKeystroke() {

@@ -32,11 +32,11 @@ std::string Win32KeyboardLayout::KeyName(std::uint8_t virtualKey) const {
 }
 
 bool Win32KeyboardLayout::SameWordIgnoringCase(std::string_view a, std::string_view b) const {
-    // The words hold no NUL: the hotkey text is cut at its first one.
-    const std::string first(a);
-    const std::string second(b);
-    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, first.c_str(), -1, second.c_str(),
-                          -1) == CSTR_EQUAL;
+    // The words hold no NUL (the hotkey text is cut at its first one): their
+    // lengths say the same as terminators would.
+    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
+                          static_cast<int>(a.size()), b.data(),
+                          static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
 } // namespace hotkey
