@@ -6,6 +6,7 @@
 #include "tests/win/support/clipboard_content.h"
 #include "tests/win/support/hotkey_road.h"
 #include "tests/win/support/test_paths.h"
+#include "tests/win/support/window_queries.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,12 @@
 namespace {
 
 using testsupport::BoxWatcher;
+using testsupport::ClassOf;
 using testsupport::PressRoadHotKey;
 using testsupport::SelectionTarget;
 using testsupport::WaitFor;
 
 const wchar_t kStaleClipboard[] = L"stale clipboard";
-
-std::wstring ClassOf(HWND hwnd) {
-    wchar_t name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    return name;
-}
 
 BOOL CALLBACK CollectEdits(HWND child, LPARAM lParam) {
     if (CompareStringOrdinal(ClassOf(child).c_str(), -1, L"EDIT", -1, TRUE) == CSTR_EQUAL) {

@@ -3,6 +3,7 @@
 #include "tests/win/support/box_watcher.h"
 #include "tests/win/support/keyboard.h"
 #include "tests/win/support/main_window.h"
+#include "tests/win/support/window_queries.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,11 @@ namespace {
 using testsupport::BoxWatcher;
 using testsupport::MainWindow;
 using testsupport::PressChord;
+using testsupport::RectInParent;
+using testsupport::WindowText;
 
 const std::wstring Base = lookup::DictionaryBaseAddress;
 const std::wstring TestTitle = L"win_main_window_test"; // from this program's file name
-
-RECT RectInParent(HWND hwnd) {
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-std::wstring TextOf(HWND hwnd) {
-    wchar_t text[512] = {};
-    GetWindowTextW(hwnd, text, 512);
-    return text;
-}
 
 TEST(MainWindowLayout, ControlsSitWhereDescribed) {
     MainWindow w;
@@ -68,13 +58,14 @@ TEST(MainWindowLayout, ControlsSitWhereDescribed) {
         // -1: spans the client area (alTop width, alClient width and height).
         EXPECT_EQ(r.right - r.left, c.width < 0 ? client.right : c.width);
         EXPECT_EQ(r.bottom - r.top, c.height < 0 ? client.bottom - 121 : c.height);
-        EXPECT_EQ(TextOf(c.hwnd), c.text);
+        EXPECT_EQ(WindowText(c.hwnd), c.text);
     }
 }
 
 TEST(MainWindowLayout, CaptionOuterSizeAndCentre) {
     MainWindow w;
-    EXPECT_EQ(TextOf(w.handle()), L"Brindel Tovik Translator 1.03 - (c) Brindel Tovik, freeware");
+    EXPECT_EQ(WindowText(w.handle()),
+              L"Brindel Tovik Translator 1.03 - (c) Brindel Tovik, freeware");
     RECT r;
     GetWindowRect(w.handle(), &r);
     EXPECT_EQ(r.right - r.left, 606);
@@ -150,7 +141,7 @@ TEST(MainWindowKeys, TabWalksTheTabOrderAndWrapsAround) {
     for (HWND expected : order) {
         PressChord({VK_TAB});
         EXPECT_TRUE(w.PumpUntil([&] { return GetFocus() == expected; }, 2000))
-            << "focus on " << TextOf(GetFocus()).c_str();
+            << "focus on " << WindowText(GetFocus()).c_str();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "tests/win/support/child_process.h"
 #include "tests/win/support/main_window.h"
 #include "tests/win/support/test_paths.h"
+#include "tests/win/support/window_queries.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,6 @@
 namespace {
 
 constexpr wchar_t ChildVariable[] = L"TRANSLATOR_SCALING_REPORT";
-
-RECT RectInParent(HWND hwnd) {
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 // Sets the user's screen setting for programs started from now on, and puts
 // the old one back when it goes out of scope.
@@ -70,7 +64,7 @@ void ReportLayout(const std::wstring& file) {
         << window.bottom - window.top;
     for (HWND hwnd : {f.Panel1.handle(), f.Button6.handle(), f.Editbox1.handle(),
                       f.RadioGroup1.handle(), f.mzGecko.handle()}) {
-        const RECT r = RectInParent(hwnd);
+        const RECT r = testsupport::RectInParent(hwnd);
         out << ' ' << r.left << ' ' << r.top << ' ' << r.right - r.left << ' ' << r.bottom - r.top;
     }
 }

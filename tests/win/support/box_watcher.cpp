@@ -1,22 +1,11 @@
 #include "tests/win/support/box_watcher.h"
 
+#include "tests/win/support/window_queries.h"
+
 #include <functional>
 
 namespace testsupport {
 namespace {
-
-std::wstring WindowText(HWND hwnd) {
-    const int length = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
-    return text;
-}
-
-std::wstring ClassOf(HWND hwnd) {
-    wchar_t name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    return name;
-}
 
 struct Search {
     DWORD processId;
