@@ -75,6 +75,10 @@ StartUp WatchStartUp(const ProgramProcess& program) {
             seen.boxIcon = testsupport::StandardIconOf(box);
             PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+            // A box on its way out would read as empty: look again only once it is gone.
+            for (int i = 0; i < 250 && IsWindow(box); ++i) {
+                Sleep(20);
+            }
         } else if (IsWindowVisible(seen.window)) {
             // No box later than the window.
             Sleep(300);

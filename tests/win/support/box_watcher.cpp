@@ -85,7 +85,10 @@ Pixels Picture(int width, int height, const std::function<void(HDC)>& draw) {
 
 } // namespace
 
-LPCWSTR StandardIconOf(HWND box) {
+namespace {
+
+// The standard icon the box shows on the screen now, if one matches.
+LPCWSTR ShownStandardIcon(HWND box) {
     HWND icon = nullptr;
     EnumChildWindows(box, &FindIconStatic, reinterpret_cast<LPARAM>(&icon));
     if (!icon) {
@@ -124,6 +127,19 @@ LPCWSTR StandardIconOf(HWND box) {
         }
     }
     return best;
+}
+
+} // namespace
+
+LPCWSTR StandardIconOf(HWND box) {
+    // A box that has only just come up may not be painted yet.
+    for (int i = 0; i < 50 && IsWindow(box); ++i) {
+        if (const LPCWSTR id = ShownStandardIcon(box)) {
+            return id;
+        }
+        Sleep(20);
+    }
+    return nullptr;
 }
 
 HWND FindMessageBox(DWORD processId) {
