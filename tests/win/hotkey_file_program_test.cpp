@@ -2,6 +2,7 @@
 // its window opens all the same, and whether it holds the combination.
 #include "tests/win/support/box_watcher.h"
 #include "tests/win/support/child_process.h"
+#include "tests/win/support/hotkey_probe.h"
 #include "tests/win/support/program_process.h"
 #include "tests/win/support/test_paths.h"
 
@@ -27,8 +28,7 @@ const std::wstring kWrongHotKeyText = L"Wrong HOTKEY defined. \r\nNO hotkey avai
 
 // 0 when the combination is free, 1409 while somebody holds it.
 std::optional<DWORD> TryRegister() {
-    return testsupport::RunProcess(testsupport::ExeDir() + L"hotkey_try_register.exe " +
-                                   std::to_wstring(kModifiers) + L" " + std::to_wstring(kKey));
+    return testsupport::TryRegisterElsewhere(kModifiers, kKey);
 }
 
 std::string Utf16Le(const std::string& ascii) {

@@ -50,7 +50,7 @@ class Translator {
         process_ = std::make_unique<testsupport::ChildProcess>(L"\"" + exe + L"\"");
         WaitFor(
             [this] {
-                window_ = testsupport::FindProcessWindow(process_->Id(), L"TForm1");
+                window_ = testsupport::FindTopWindow(process_->Id(), L"TForm1");
                 return window_ != nullptr && IsWindowVisible(window_);
             },
             15000);

@@ -1,9 +1,12 @@
 // Translator.exe as a process of its own: the ways of closing it and the
 // show state it was started with.
 #include "tests/win/support/child_process.h"
+#include "tests/win/support/hotkey_probe.h"
 #include "tests/win/support/keyboard.h"
 #include "tests/win/support/program_process.h"
+#include "tests/win/support/shell_icons.h"
 #include "tests/win/support/test_paths.h"
+#include "tests/win/support/waiting.h"
 
 #include <windows.h>
 
@@ -18,6 +21,7 @@
 namespace {
 
 using testsupport::ProgramProcess;
+using testsupport::WaitFor;
 
 // The combination of the hotkey file below, as the system knows it.
 constexpr UINT kModifiers = MOD_CONTROL | MOD_SHIFT;
@@ -27,19 +31,7 @@ constexpr char kHotKeyText[] = "Ctrl+Shift+F9\r\n";
 // What another program gets when it asks for the combination: 0 when it is
 // free, 1409 while somebody holds it.
 std::optional<DWORD> TryRegister() {
-    return testsupport::RunProcess(testsupport::ExeDir() + L"hotkey_try_register.exe " +
-                                   std::to_wstring(kModifiers) + L" " + std::to_wstring(kKey));
-}
-
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start >= timeoutMs) {
-            return false;
-        }
-        Sleep(20);
-    }
-    return true;
+    return testsupport::TryRegisterElsewhere(kModifiers, kKey);
 }
 
 // A copy of the program in a folder of its own, with a hotkey file or none.
@@ -63,16 +55,12 @@ bool TrayIconShown(DWORD processId) {
     if (!callback) {
         return false;
     }
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof data;
-    data.hWnd = callback;
-    data.uID = kTrayIconId;
-    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+    return testsupport::ShellHasIcon(callback, kTrayIconId);
 }
 
 bool BringToForeground(HWND window) {
     SetForegroundWindow(window);
-    return WaitUntil([&] { return GetForegroundWindow() == window; }, 3000);
+    return WaitFor([&] { return GetForegroundWindow() == window; }, 3000);
 }
 
 TEST(Closing, EveryWayEndsTheProgramWithZeroAndFreesTheHotkey) {
@@ -107,7 +95,7 @@ TEST(Closing, EveryWayEndsTheProgramWithZeroAndFreesTheHotkey) {
         ASSERT_TRUE(program.Started());
         const HWND window = program.WaitForWindow(L"TForm1");
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) != FALSE; }, 10000));
         EXPECT_EQ(TryRegister(), static_cast<DWORD>(ERROR_HOTKEY_ALREADY_REGISTERED));
 
         way.close(window);
@@ -137,7 +125,7 @@ TEST(StartState, TheWindowIsShownAsTheProcessWasStarted) {
         ASSERT_NE(window, nullptr);
         if (c.inTray) {
             // The icon comes after the window has been hidden.
-            ASSERT_TRUE(WaitUntil([&] { return TrayIconShown(program.Id()); }));
+            ASSERT_TRUE(WaitFor([&] { return TrayIconShown(program.Id()); }, 10000));
             EXPECT_FALSE(IsWindowVisible(window));
             Sleep(300);
             EXPECT_FALSE(IsWindowVisible(window));
@@ -147,10 +135,10 @@ TEST(StartState, TheWindowIsShownAsTheProcessWasStarted) {
             for (UINT mouse : {WM_LBUTTONDOWN, WM_LBUTTONUP}) {
                 SendMessageW(callback, kTrayMessage, kTrayIconId, mouse);
             }
-            EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
+            EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(window) != FALSE; }, 10000));
             EXPECT_FALSE(IsIconic(window));
         } else {
-            ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
+            ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) != FALSE; }, 10000));
             Sleep(300);
             EXPECT_TRUE(IsWindowVisible(window));
             EXPECT_FALSE(IsIconic(window));

@@ -1,6 +1,7 @@
 // The real main window's shell pieces: the About box and the tray.
 #include "tests/win/support/box_watcher.h"
 #include "tests/win/support/main_window.h"
+#include "tests/win/support/shell_icons.h"
 
 #include <windows.h>
 
@@ -11,6 +12,8 @@
 #include <string>
 
 namespace {
+
+using testsupport::ShellHasIcon;
 
 using testsupport::BoxWatcher;
 using testsupport::MainWindow;
@@ -38,14 +41,6 @@ void SetUserState(ui::TForm1& f) {
     f.Editbox1.SetText(L"Haus am See");
     f.ComboBox1.SetItemIndex(3);
     f.RadioGroup1.SetItemIndex(1);
-}
-
-bool ShellHasIcon(HWND window, UINT id) {
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof data;
-    data.hWnd = window;
-    data.uID = id;
-    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 // Another program's window, to stand in front of the main window.

@@ -1,6 +1,7 @@
 #include "forms/error.h"
 #include "forms/main_icon.h"
 #include "forms/tray_icon.h"
+#include "tests/win/support/shell_icons.h"
 #include "tests/win/support/test_paths.h"
 
 #include <windows.h>
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+using testsupport::ShellData;
+using testsupport::ShellHasIcon;
 
 using forms::TrayIcon;
 
@@ -38,21 +42,6 @@ bool Eventually(const std::function<bool()>& condition) {
         Pump(50);
     }
     return condition();
-}
-
-NOTIFYICONDATAW ShellData(HWND window, UINT id) {
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof data;
-    data.hWnd = window;
-    data.uID = id;
-    return data;
-}
-
-// Asks the shell itself whether it holds an icon of that window and id: it
-// modifies only icons it has.
-bool ShellHasIcon(HWND window, UINT id) {
-    NOTIFYICONDATAW data = ShellData(window, id);
-    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 // What a restarted shell does: it forgets every icon.

@@ -15,21 +15,6 @@ std::wstring Quoted(const std::wstring& text) {
 
 const char* const kRoadHotKeyText = "Ctrl+Alt+T\r\n";
 
-HWND FindProcessWindow(DWORD processId, const std::wstring& windowClass) {
-    return FindTopWindow(processId, windowClass.c_str());
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount64() >= deadline) {
-            return false;
-        }
-        Sleep(10);
-    }
-    return true;
-}
-
 void PressRoadHotKey(DWORD holdMs) {
     std::wstring line = Quoted(ExeDir() + L"hotkey_press.exe");
     if (holdMs > 0) {
@@ -45,7 +30,7 @@ SelectionTarget::SelectionTarget(const std::wstring& escapedText)
                                               Quoted(escapedText))) {
     WaitFor(
         [this] {
-            window_ = FindProcessWindow(process_->Id(), L"SelectionTarget");
+            window_ = FindTopWindow(process_->Id(), L"SelectionTarget");
             return window_ != nullptr && GetForegroundWindow() == window_;
         },
         10000);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tests/win/support/program_process.h"
+#include "tests/win/support/waiting.h"
+
 #include "tests/win/support/child_process.h"
 
 #include <windows.h>
@@ -53,10 +56,5 @@ class ClipboardHolder {
     std::unique_ptr<ChildProcess> process_;
     HWND window_ = nullptr;
 };
-
-// The top-level window of the given class of a process, or null.
-HWND FindProcessWindow(DWORD processId, const std::wstring& windowClass);
-// Waits (sleeping between looks) until done() holds or the time is up.
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs);
 
 } // namespace testsupport
