@@ -1,6 +1,7 @@
 // The real main window's shell pieces: the About box and the tray.
 #include "tests/win/support/box_watcher.h"
 #include "tests/win/support/main_window.h"
+#include "tests/win/support/plain_window.h"
 #include "tests/win/support/shell_icons.h"
 
 #include <windows.h>
@@ -42,25 +43,6 @@ void SetUserState(ui::TForm1& f) {
     f.ComboBox1.SetItemIndex(3);
     f.RadioGroup1.SetItemIndex(1);
 }
-
-// Another program's window, to stand in front of the main window.
-class OtherWindow {
-  public:
-    OtherWindow() {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"ShellTestOtherWindow";
-        RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, wc.lpszClassName, L"Other", WS_OVERLAPPEDWINDOW, 50, 50, 300, 200,
-                               nullptr, nullptr, wc.hInstance, nullptr);
-        ShowWindow(hwnd, SW_SHOWNORMAL);
-    }
-    ~OtherWindow() { DestroyWindow(hwnd); }
-    OtherWindow(const OtherWindow&) = delete;
-    OtherWindow& operator=(const OtherWindow&) = delete;
-    HWND hwnd;
-};
 
 TEST(About, ShowsTheVersionHistoryOwnedByTheWindowAndChangesNothing) {
     MainWindow w;
@@ -128,7 +110,8 @@ TEST(Tray, MinimisingHidesTheWindowAndAClickBringsItBackAsItWasToTheFront) {
         EXPECT_TRUE(ShellHasIcon(tray.CallbackWindow(), tray.IconId()));
 
         // Another window has the foreground while the main window is away.
-        OtherWindow other;
+        // Another window, to stand in front of the main window.
+        testsupport::PlainWindow other(L"Other", 50, 50, 300, 200, true);
         SetForegroundWindow(other.hwnd);
         ASSERT_TRUE(w.PumpUntil([&] { return GetForegroundWindow() == other.hwnd; }));
 

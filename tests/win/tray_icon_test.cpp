@@ -1,6 +1,7 @@
 #include "forms/error.h"
 #include "forms/main_icon.h"
 #include "forms/tray_icon.h"
+#include "tests/win/support/plain_window.h"
 #include "tests/win/support/shell_icons.h"
 #include "tests/win/support/test_paths.h"
 
@@ -66,23 +67,6 @@ struct ShellLog {
     int AddsSucceeded() const { return Count(NIM_ADD, TRUE); }
 };
 
-class TopWindow {
-  public:
-    TopWindow() {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"TrayIconTestWindow";
-        RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, wc.lpszClassName, L"Tray test", WS_OVERLAPPEDWINDOW, 100, 100,
-                               400, 300, nullptr, nullptr, wc.hInstance, nullptr);
-    }
-    ~TopWindow() { DestroyWindow(hwnd); }
-    TopWindow(const TopWindow&) = delete;
-    TopWindow& operator=(const TopWindow&) = delete;
-    HWND hwnd;
-};
-
 class TrayIconTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -101,7 +85,7 @@ class TrayIconTest : public ::testing::Test {
     }
 
     HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
-    TopWindow window;
+    testsupport::PlainWindow window{L"Tray test", 100, 100, 400, 300, false};
     std::unique_ptr<TrayIcon> tray;
     ShellLog shell;
 };
@@ -126,7 +110,7 @@ TEST_F(TrayIconTest, EveryWayOfMinimisingHidesTheWindowAndShowsOneIcon) {
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
-        TopWindow w;
+        testsupport::PlainWindow w{L"Tray test", 100, 100, 400, 300, false};
         TrayIcon t(w.hwnd, forms::TrayIconSettings{icon});
         ShellLog log;
         log.Watch(t);
@@ -208,13 +192,13 @@ TEST_F(TrayIconTest, RestoreFromTrayBringsTheWindowBackInItsStateAndToTheFront) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TopWindow w;
+        testsupport::PlainWindow w{L"Tray test", 100, 100, 400, 300, false};
         TrayIcon t(w.hwnd, forms::TrayIconSettings{icon});
         ShellLog log;
         log.Watch(t);
         ShowWindow(w.hwnd, c.shownAs);
         Pump();
-        TopWindow other;
+        testsupport::PlainWindow other{L"Tray test", 100, 100, 400, 300, false};
         ShowWindow(other.hwnd, SW_SHOWNORMAL);
         SetForegroundWindow(other.hwnd);
         Pump();
