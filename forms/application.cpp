@@ -21,9 +21,13 @@ std::wstring MessageOf(const std::exception& error) {
 Application::Application() : title_(ApplicationTitleFromPath(ExecutablePath())) {}
 
 Application::~Application() {
+    DestroyMainForm();
+}
+
+void Application::DestroyMainForm() {
     mainForm_.reset();
-    if (mainFormReference_) {
-        *mainFormReference_ = nullptr;
+    if (forgetMainForm_) {
+        forgetMainForm_();
     }
 }
 
@@ -76,10 +80,7 @@ void Application::Run() {
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         HandleMessage(msg);
     }
-    mainForm_.reset();
-    if (mainFormReference_) {
-        *mainFormReference_ = nullptr;
-    }
+    DestroyMainForm();
 }
 
 void Application::Terminate() {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,7 +47,7 @@ class Application {
     template <class Form> void CreateForm(Form*& reference) {
         auto form = std::make_unique<Form>(*this);
         reference = form.get();
-        mainFormReference_ = reinterpret_cast<void**>(&reference);
+        forgetMainForm_ = [&reference] { reference = nullptr; };
         mainForm_ = std::move(form);
         try {
             mainForm_->DoCreate();
@@ -77,7 +78,10 @@ class Application {
     ComApartment com_;
     std::wstring title_;
     std::unique_ptr<TForm> mainForm_;
-    void** mainFormReference_ = nullptr;
+    // Destroys the main window and clears the reference to it.
+    void DestroyMainForm();
+
+    std::function<void()> forgetMainForm_;
 };
 
 } // namespace forms
