@@ -25,13 +25,16 @@ void TForm1::HotKeyManager1HotKeyPressed(HotKey HotKey, std::uint16_t /*Index*/)
     if (HotKey != FHotKey) {
         return;
     }
+    if (!clipboardListener_) {
+        clipboardListener_.emplace(); // listening before the copy is asked for
+    }
     forms::WaitForModifierKeysUp(kModifiersReleaseBoundMs);
     const DWORD clipboardBefore = GetClipboardSequenceNumber();
     forms::SendCopyKeystroke();
     // Our own messages keep flowing meanwhile: when one of our controls has
     // the focus, it is the one that copies.
-    clipboardListener_.WaitForChange(clipboardBefore, kCopyBoundMs,
-                                     [this] { return application().ProcessMessages(); });
+    clipboardListener_->WaitForChange(clipboardBefore, kCopyBoundMs,
+                                      [this] { return application().ProcessMessages(); });
     Editbox1.SetText(forms::ReadClipboardText(application().MainWindow(), kOpenRetryMs));
     Button1Click(this);
     CoolTrayIcon1.RestoreFromTray();

@@ -16,6 +16,7 @@
 #include "hotkey/hotkey_value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace ui {
@@ -81,7 +82,8 @@ class TForm1 : public forms::TForm {
 
     HotKey FHotKey = 0;
     // Wakes the hotkey's wait for the copy as soon as the clipboard changes.
-    forms::ClipboardListener clipboardListener_;
+    // Made at the first press: a run without a hotkey never listens.
+    std::optional<forms::ClipboardListener> clipboardListener_;
 };
 
 // The one main window, set by the application object when it creates it.
