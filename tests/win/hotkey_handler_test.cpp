@@ -62,7 +62,7 @@ TEST_F(HotKeyHandler, SelectionOfAnotherProgramIsLookedUpWithTheWindowsPairAndDi
     w().form().ComboBox1.SetItemIndex(1);
     w().form().RadioGroup1.SetItemIndex(1);
     ASSERT_TRUE(testsupport::SetClipboardUnicodeText(L"stale"));
-    testsupport::SelectionTarget target(L"Haus");
+    testsupport::SelectionTarget target(L"Haus", [this] { w().Pump(10); });
     ASSERT_EQ(GetForegroundWindow(), target.window());
     PressHotKey();
     ASSERT_TRUE(w().PumpUntil([&] { return !w().navigations.empty(); }, 5000));

@@ -25,13 +25,27 @@ void PressRoadHotKey(DWORD holdMs) {
     RunProcess(line);
 }
 
-SelectionTarget::SelectionTarget(const std::wstring& escapedText)
+SelectionTarget::SelectionTarget(const std::wstring& escapedText,
+                                 const std::function<void()>& pump)
     : process_(std::make_unique<ChildProcess>(Quoted(ExeDir() + L"selection_target.exe") + L" " +
                                               Quoted(escapedText))) {
+    constexpr ULONGLONG kSettledMs = 300;
+    ULONGLONG inFrontSince = 0;
     WaitFor(
-        [this] {
+        [&] {
+            if (pump) {
+                pump();
+            }
             window_ = FindTopWindow(process_->Id(), L"SelectionTarget");
-            return window_ != nullptr && GetForegroundWindow() == window_;
+            if (window_ == nullptr || GetForegroundWindow() != window_) {
+                inFrontSince = 0;
+                return false;
+            }
+            const ULONGLONG now = GetTickCount64();
+            if (inFrontSince == 0) {
+                inFrontSince = now;
+            }
+            return now - inFrontSince >= kSettledMs;
         },
         10000);
 }
