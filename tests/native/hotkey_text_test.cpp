@@ -36,6 +36,7 @@ TEST(HotKeyText, UsEnglishLayout) {
                      {"CTRL+ALT+SHIFT+WIN+F12", 0x4000 + 0x8000 + 0x2000 + 0x10000 + 0x7B},
                      {"Ctrl+Alt+F12", 0x4000 + 0x8000 + 0x7B},
                      {"Ctrl+Enter", 0x4000 + 0x0D},
+                     {"Ctrl+Backspace", 0x4000 + 0x08}, // the lowest code searched by name
                      {"Space", 0x20},
                      {"Ctrl+Alt+Delete", 0x4000 + 0x8000 + 0x2E},
                      {"Win+Esc", 0x10000 + 0x1B},
@@ -108,7 +109,22 @@ TEST(HotKeyText, QuotedStretchesKeepTheirMarksAndPlusSigns) {
                      // Only the same kind of mark closes a stretch.
                      {"Ctrl+\"'+\"", 0},
                      {"Ctrl+'a'+'b", 0},
+                     // The stretch runs on over the "+" to the end of the text;
+                     // split there, the text would name the quote key.
+                     {"'+", 0},
+                     {"Ctrl+'+", 0},
                  });
+}
+
+TEST(HotKeyText, QuotedStretchNamesAKeyWhoseNameHoldsMarksAndAPlusSign) {
+    // A layout that names a key with quote marks around a plus sign: only a
+    // quoted stretch keeps that name whole.
+    auto names = fixtures::UsEnglishKeyNames();
+    names[0xBB] = "'+'";
+    ExpectParses(fixtures::TableLayout(names), {
+                                                   {"Ctrl+'+'", 0x4000 + 0xBB},
+                                                   {"'+'", 0xBB},
+                                               });
 }
 
 TEST(HotKeyText, TokenEmptyAfterTrimmingIsLookedUpByName) {

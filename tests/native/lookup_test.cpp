@@ -60,6 +60,13 @@ TEST(QueryAddress, EveryPairAndDirection) {
     }
 }
 
+TEST(QueryAddress, WholeAddressAsTheServiceReceivesIt) {
+    // Base and template meet at exactly one "/".
+    EXPECT_EQ(QueryAddressFor(0, 2, L"Haus"), L"http://dict.example/?search=Haus");
+    EXPECT_EQ(QueryAddressFor(2, 2, L"Haus"),
+              L"http://dict.example/esde?lang=de&lp=esde&search=Haus");
+}
+
 TEST(QueryAddress, TextGoesInUnaltered) {
     const std::wstring longText(1 << 20, L'x');
     struct Case {
@@ -100,6 +107,29 @@ TEST(QueryTemplates, EachHoldsThePlaceholderOnceAndStartsWithSlash) {
             EXPECT_EQ(s.find(L"%s", first + 1), std::wstring::npos);
             EXPECT_EQ(s.find(L'%', first + 2), std::wstring::npos);
         }
+    }
+}
+
+TEST(LanguagePairs, ListTextsAndDirectionLabelsOfEveryPair) {
+    struct Case {
+        const wchar_t* listText;
+        const wchar_t* direction0Label;
+        const wchar_t* direction1Label;
+    } cases[] = {
+        // clang-format off
+        {L"english -> german or german -> english", L"English to german", L"German to English"},
+        {L"frensh -> german or german -> frensh",   L"French to german",  L"German to French"},
+        {L"spain   -> german or german -> spain",   L"Spain to german",   L"German to Spain"},
+        {L"italian-> german or german -> italian",  L"Italian to german", L"German to italian"},
+        {L"chinese-> german or german -> chinese",  L"Chinese to german", L"German to Chinese"},
+        // clang-format on
+    };
+    static_assert(sizeof cases / sizeof cases[0] == lookup::PairCount);
+    for (int pair = 0; pair < lookup::PairCount; ++pair) {
+        SCOPED_TRACE(testing::Message() << "pair " << pair);
+        EXPECT_STREQ(lookup::LanguagePairs[pair].listText, cases[pair].listText);
+        EXPECT_STREQ(lookup::LanguagePairs[pair].direction0Label, cases[pair].direction0Label);
+        EXPECT_STREQ(lookup::LanguagePairs[pair].direction1Label, cases[pair].direction1Label);
     }
 }
 

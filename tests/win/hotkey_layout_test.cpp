@@ -36,9 +36,9 @@ TEST_F(SystemKeyboardLayout, KeyNames) {
         std::uint8_t virtualKey;
         const char* name;
     } cases[] = {
-        {0x0D, "Enter"}, {0x11, "Ctrl"},  {0x20, "Space"},  {0x21, "Page Up"},
-        {0x24, "Home"},  {0x25, "Left"},  {0x2E, "Delete"}, {0x41, "A"},
-        {0x35, "5"},     {0x60, "Num 0"}, {0x7B, "F12"},    {0x0A, ""},
+        {0x08, "Backspace"}, {0x0D, "Enter"}, {0x11, "Ctrl"},   {0x20, "Space"}, {0x21, "Page Up"},
+        {0x24, "Home"},      {0x25, "Left"},  {0x2E, "Delete"}, {0x41, "A"},     {0x35, "5"},
+        {0x60, "Num 0"},     {0x7B, "F12"},   {0x0A, ""},
     };
     const hotkey::Win32KeyboardLayout layout;
     for (const auto& c : cases) {
@@ -68,6 +68,7 @@ TEST_F(SystemKeyboardLayout, HotKeyTexts) {
         {"Alt+page up", 0x8000 + 0x21},
         {"Ctrl+Num 0", 0x4000 + 0x60},
         {"Ctrl+Enter", 0x4000 + 0x0D},
+        {"Ctrl+Backspace", 0x4000 + 0x08},
         {"Ctrl+Space", 0x4000 + 0x20},
         {"Ctrl+ctrl", 0x4000 + 0x11},
         {"Ctrl+Shift", 0},
