@@ -37,15 +37,16 @@ BOOL CALLBACK CollectEdits(HWND child, LPARAM lParam) {
 // and shown.
 class Translator {
   public:
-    explicit Translator(const std::wstring& name) {
+    explicit Translator(const std::wstring& name,
+                        const std::string& hotKeyLine = testsupport::kRoadHotKeyText) {
         const std::wstring dir = testsupport::FreshTempDir(name);
         const std::wstring exe = dir + L"Translator.exe";
         CopyFileW((testsupport::ExeDir() + L"Translator.exe").c_str(), exe.c_str(), FALSE);
         const HANDLE file = CreateFileW((dir + L"hotkey.txt").c_str(), GENERIC_WRITE, 0, nullptr,
                                         CREATE_ALWAYS, 0, nullptr);
         DWORD written = 0;
-        const std::string line = testsupport::kRoadHotKeyText;
-        WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        WriteFile(file, hotKeyLine.data(), static_cast<DWORD>(hotKeyLine.size()), &written,
+                  nullptr);
         CloseHandle(file);
         process_ = std::make_unique<testsupport::ChildProcess>(L"\"" + exe + L"\"");
         WaitFor(
@@ -127,14 +128,30 @@ TEST(HotKeyLookup, FromTheTrayOrFromBehindItComesToTheFrontWithTheSelection) {
 }
 
 TEST(HotKeyLookup, ModifiersHeldAfterTheHotKeyStillCopyTheSelection) {
-    Translator translator(L"hotkey-held");
-    ASSERT_TRUE(translator.Started());
-    ASSERT_TRUE(testsupport::SetClipboardUnicodeText(kStaleClipboard));
-    SelectionTarget target(L"festhalten");
-    ASSERT_EQ(GetForegroundWindow(), target.window());
-    PressRoadHotKey(200);
-    EXPECT_TRUE(WaitFor([&] { return translator.EditText() == L"festhalten"; }, 5000))
-        << "edit box holds: " << testing::PrintToString(translator.EditText());
+    // The user lets go of the hotkey's modifiers late; the copy keystroke must
+    // wait for them, or the target sees, say, Win+Ctrl+C and copies nothing.
+    const struct {
+        const char* held;
+        const char* hotKeyLine;
+        std::vector<BYTE> keys;
+    } cases[] = {
+        {"Ctrl and Alt", "Ctrl+Alt+T\r\n", {VK_CONTROL, VK_MENU, 'T'}},
+        {"Shift", "Shift+F9\r\n", {VK_SHIFT, VK_F9}},
+        {"Ctrl", "Ctrl+F9\r\n", {VK_CONTROL, VK_F9}},
+        {"Alt", "Alt+F9\r\n", {VK_MENU, VK_F9}},
+        {"Win", "Win+F9\r\n", {VK_LWIN, VK_F9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        Translator translator(L"hotkey-held-" + std::to_wstring(&c - cases), c.hotKeyLine);
+        ASSERT_TRUE(translator.Started());
+        ASSERT_TRUE(testsupport::SetClipboardUnicodeText(kStaleClipboard));
+        SelectionTarget target(L"festhalten");
+        ASSERT_EQ(GetForegroundWindow(), target.window());
+        testsupport::PressKeys(c.keys, 200);
+        EXPECT_TRUE(WaitFor([&] { return translator.EditText() == L"festhalten"; }, 5000))
+            << "edit box holds: " << testing::PrintToString(translator.EditText());
+    }
 }
 
 TEST(HotKeyLookup, ChineseAndMultiLineSelectionsArriveUnchanged) {

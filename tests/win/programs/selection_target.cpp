@@ -1,5 +1,9 @@
 // A program whose window holds a selected text in a focused edit control, as
-// a user's program would when they press the hotkey. Argument: the text
+// a user's program would when they press the hotkey. Like many programs it
+// copies on Ctrl+C alone: with Shift, Alt or a Win key also down the
+// keystroke means something else there (Ctrl+Shift+C opens a browser's
+// inspector; Win+Ctrl+C switches the screen's colour filter) and copies
+// nothing. Argument: the text
 // (UTF-16 on the command line); a backslash followed by n in it stands for a
 // line break (CR LF). The window is called "Selection target"; it closes on
 // WM_CLOSE, and by itself after a minute. Exit code 0, or 2 without a text
@@ -14,6 +18,20 @@
 namespace {
 
 HWND edit = nullptr;
+WNDPROC editProc = nullptr;
+
+bool IsDown(int virtualKey) {
+    return (GetKeyState(virtualKey) & 0x8000) != 0;
+}
+
+// The edit control copies on the character Ctrl+C gives (0x03).
+LRESULT CALLBACK StrictEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CHAR && wParam == 0x03 &&
+        (IsDown(VK_SHIFT) || IsDown(VK_MENU) || IsDown(VK_LWIN) || IsDown(VK_RWIN))) {
+        return 0;
+    }
+    return CallWindowProcW(editProc, hwnd, message, wParam, lParam);
+}
 
 std::wstring Unescape(const std::wstring& text) {
     std::wstring result;
@@ -71,6 +89,8 @@ int main() {
     edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(),
                            WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 10, 10, 320, 170,
                            window, nullptr, instance, nullptr);
+    editProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StrictEditProc)));
     SendMessageW(edit, EM_SETSEL, 0, -1);
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);

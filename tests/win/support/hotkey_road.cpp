@@ -15,18 +15,22 @@ std::wstring Quoted(const std::wstring& text) {
 
 const char* const kRoadHotKeyText = "Ctrl+Alt+T\r\n";
 
-void PressRoadHotKey(DWORD holdMs) {
+void PressKeys(const std::vector<BYTE>& keys, DWORD holdMs) {
     std::wstring line = Quoted(ExeDir() + L"hotkey_press.exe");
     if (holdMs > 0) {
         line += L" --hold-ms=" + std::to_wstring(holdMs);
     }
-    line += L" " + std::to_wstring(VK_CONTROL) + L" " + std::to_wstring(VK_MENU) + L" " +
-            std::to_wstring('T');
+    for (const BYTE key : keys) {
+        line += L" " + std::to_wstring(key);
+    }
     RunProcess(line);
 }
 
-SelectionTarget::SelectionTarget(const std::wstring& escapedText,
-                                 const std::function<void()>& pump)
+void PressRoadHotKey(DWORD holdMs) {
+    PressKeys({VK_CONTROL, VK_MENU, 'T'}, holdMs);
+}
+
+SelectionTarget::SelectionTarget(const std::wstring& escapedText, const std::function<void()>& pump)
     : process_(std::make_unique<ChildProcess>(Quoted(ExeDir() + L"selection_target.exe") + L" " +
                                               Quoted(escapedText))) {
     constexpr ULONGLONG kSettledMs = 300;

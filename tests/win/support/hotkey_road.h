@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -19,8 +20,11 @@ namespace testsupport {
 extern const char* const kRoadHotKeyText;
 constexpr unsigned kRoadHotKeyValue = 0x4000 + 0x8000 + 'T';
 
-// Presses the hotkey from another process, which ends when all keys are up;
-// holdMs keeps the modifiers down that long after the key.
+// Presses keys from another process as a user does (hotkey_press.exe):
+// modifiers first, the key last; it ends when all keys are up. holdMs keeps
+// the modifiers down that long after the key.
+void PressKeys(const std::vector<BYTE>& keys, DWORD holdMs = 0);
+// Presses the hotkey of kRoadHotKeyText that way.
 void PressRoadHotKey(DWORD holdMs = 0);
 
 // A program in front with a selected text in a focused edit control (the
