@@ -125,7 +125,7 @@ class Bench {
   public:
     Bench() {
         app_.CreateForm(ui::Form1);
-        ui::Form1->mzGecko.browser().OnBeforeNavigate = [this](const std::wstring&) {
+        ui::Form1->mzGecko.host().OnBeforeNavigate = [this](const std::wstring&) {
             lastNavigate_ = NowMs();
             ++navigations_;
         };

@@ -1,30 +1,16 @@
+// The application object: COM, the main window, the message loop.
 #include "forms/application.h"
 
-#include "forms/ansi_text.h"
-#include "forms/error.h"
-#include "forms/error_text.h"
-#include "forms/message_boxes.h"
-#include "forms/module_path.h"
-
 namespace forms {
-namespace {
 
-std::wstring MessageOf(const std::exception& error) {
-    if (const auto* ours = dynamic_cast<const Error*>(&error)) {
-        return ours->message();
-    }
-    return FromAnsi(error.what());
-}
-
-} // namespace
-
-Application::Application() : title_(ApplicationTitleFromPath(ExecutablePath())) {}
+Application::Application() = default;
 
 Application::~Application() {
     DestroyMainForm();
 }
 
 void Application::DestroyMainForm() {
+    SetErrorBoxOwner(nullptr);
     mainForm_.reset();
     if (forgetMainForm_) {
         forgetMainForm_();
@@ -85,10 +71,6 @@ void Application::Run() {
 
 void Application::Terminate() {
     PostQuitMessage(0);
-}
-
-void Application::ShowException(const std::exception& error) {
-    ShowErrorBox(MainWindow(), MessageOf(error), title_);
 }
 
 } // namespace forms

@@ -1,11 +1,13 @@
+// The application object: COM, the main window, the message loop.
 #pragma once
 
+#include "forms/error_boundary.h"
 #include "forms/form.h"
+#include "forms/module_path.h"
 
 #include <objbase.h>
 #include <windows.h>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,9 +30,10 @@ class ComApartment {
     bool initialised_;
 };
 
-// The application object: initialises COM, owns and shows the main window,
-// runs the message loop and shows every error that escapes a handler in the
-// standard error box.
+// The application object: initialises COM, owns and shows the main window
+// and runs the message loop. Whatever a handler lets escape, here or in a
+// window procedure, ends at the one error boundary (forms/error_boundary.h)
+// in the standard error box, owned by the main window.
 class Application {
   public:
     Application();
@@ -40,7 +43,7 @@ class Application {
 
     // The executable's file name without folder and extension, letters after
     // the first in lower case.
-    const std::wstring& Title() const { return title_; }
+    const std::wstring& Title() const { return ApplicationTitle(); }
 
     // Creates the main window, sets reference to it, and runs its OnCreate
     // handler; an error escaping that handler is shown and start-up goes on.
@@ -49,11 +52,8 @@ class Application {
         reference = form.get();
         forgetMainForm_ = [&reference] { reference = nullptr; };
         mainForm_ = std::move(form);
-        try {
-            mainForm_->DoCreate();
-        } catch (const std::exception& e) {
-            ShowException(e);
-        }
+        SetErrorBoxOwner(mainForm_->handle());
+        Guarded([this] { mainForm_->DoCreate(); });
     }
 
     // Shows the main window as the process was started (maximised, minimised
@@ -72,11 +72,9 @@ class Application {
     void HandleMessage(MSG& msg);
 
     HWND MainWindow() const { return mainForm_ ? mainForm_->handle() : nullptr; }
-    void ShowException(const std::exception& error);
 
   private:
     ComApartment com_;
-    std::wstring title_;
     std::unique_ptr<TForm> mainForm_;
     // Destroys the main window and clears the reference to it.
     void DestroyMainForm();

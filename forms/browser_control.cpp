@@ -1,3 +1,4 @@
+// The embedded web browser as a control of the form.
 #include "forms/browser_control.h"
 
 namespace forms {
@@ -8,7 +9,7 @@ void TWebBrowser::Create(const CreateArgs& args) {
     const auto& p = args.placement;
     const RECT bounds{args.scale(p.left), args.scale(p.top), args.scale(p.left + p.width),
                       args.scale(p.top + p.height)};
-    browser_.Create(args.parent, args.id, bounds);
+    browser_.Create(args.parent, args.id, bounds, args.font);
     hwnd_ = browser_.handle();
 }
 

@@ -1,7 +1,8 @@
+// The embedded web browser as a control of the form.
 #pragma once
 
 #include "forms/control.h"
-#include "forms/web_browser.h"
+#include "forms/browser_host.h"
 
 #include <string>
 
@@ -19,10 +20,10 @@ class TWebBrowser : public Control {
     void GoForward() { browser_.GoForward(); }
     void Refresh() { browser_.Refresh(); }
 
-    WebBrowser& browser() { return browser_; }
+    BrowserHost& host() { return browser_; }
 
   private:
-    WebBrowser browser_;
+    BrowserHost browser_;
 };
 
 } // namespace forms

@@ -1,6 +1,8 @@
+// Receives the browser control's events.
 #include "forms/browser_event_sink.h"
 
-#include <cstdio>
+#include "forms/error_boundary.h"
+
 #include <exdisp.h>
 #include <exdispid.h>
 
@@ -94,11 +96,10 @@ STDMETHODIMP BrowserEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*
     // The handler may destroy our owner: keep this object and the handler
     // alive until it returns. Nothing may unwind into the control.
     AddRef();
-    try {
+    Guarded([&] {
         const Handler handler = handler_;
         handler(event, ArgumentText(params->rgvarg[argCount - 2]));
-    } catch (...) {
-    }
+    });
     Release();
     return S_OK;
 }

@@ -1,34 +1,13 @@
+// The text and the error for a failed COM call.
 #include "forms/com_error.h"
 
 #include "forms/com_ptr.h"
 #include "forms/error.h"
+#include "forms/system_error.h"
 
 #include <oleauto.h>
 
-#include <cstdio>
-
 namespace forms {
-
-std::wstring SystemMessageText(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text;
-    if (length != 0 && buffer) {
-        text.assign(buffer, length);
-    }
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
-        text.pop_back();
-    }
-    if (text.empty()) {
-        wchar_t fallback[32];
-        std::swprintf(fallback, 32, L"Error 0x%08lX", static_cast<unsigned long>(code));
-        text = fallback;
-    }
-    return text;
-}
 
 std::wstring ComErrorText(HRESULT hr, IUnknown* object, REFIID iid) {
     // Always fetch the thread's error object, so that a stale one left by

@@ -1,3 +1,4 @@
+// The text and the error for a failed COM call.
 #pragma once
 
 #include <windows.h>
@@ -15,9 +16,5 @@ std::wstring ComErrorText(HRESULT hr, IUnknown* object, REFIID iid);
 
 // Throws forms::Error with ComErrorText when hr reports failure.
 void ThrowIfFailed(HRESULT hr, IUnknown* object, REFIID iid);
-
-// The system's message text for a result or error code, trailing CR/LF
-// trimmed; a plain "Error 0x..." when the system has none.
-std::wstring SystemMessageText(DWORD code);
 
 } // namespace forms

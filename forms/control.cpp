@@ -1,4 +1,7 @@
+// The base of the form's controls.
 #include "forms/control.h"
+
+#include "forms/system_error.h"
 
 namespace forms {
 
@@ -15,7 +18,7 @@ void Control::SetText(const std::wstring& text) {
 }
 
 void Control::CreateChild(const CreateArgs& args, const wchar_t* windowClass, DWORD style,
-                          DWORD exStyle) {
+                          DWORD exStyle, void* param) {
     id_ = args.id;
     placement_ = args.placement;
     const auto& p = args.placement;
@@ -26,9 +29,30 @@ void Control::CreateChild(const CreateArgs& args, const wchar_t* windowClass, DW
     hwnd_ = CreateWindowExW(exStyle, windowClass, args.text.c_str(), style, args.scale(p.left),
                             args.scale(p.top), args.scale(p.width), args.scale(p.height),
                             args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
-                            GetModuleHandleW(nullptr), nullptr);
-    if (hwnd_ && args.font) {
+                            GetModuleHandleW(nullptr), param);
+    if (!hwnd_) {
+        ThrowLastError(L"Cannot create a control's window");
+    }
+    if (args.font) {
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
+    }
+}
+
+bool WindowFont::Answer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result) {
+    switch (message) {
+    case WM_SETFONT:
+        font_ = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam)) {
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
+        result = 0;
+        return true;
+    case WM_GETFONT:
+        result = reinterpret_cast<LRESULT>(font_);
+        return true;
+    default:
+        return false;
     }
 }
 

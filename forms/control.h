@@ -1,3 +1,5 @@
+// The base of the form's controls: a child window created from a row of the
+// window's description.
 #pragma once
 
 #include "forms/object.h"
@@ -33,6 +35,7 @@ struct CreateArgs {
 // destroys it together with itself; the wrapper only refers to it.
 class Control : public TObject {
   public:
+    // Creates the window; throws forms::Error when the system refuses.
     virtual void Create(const CreateArgs& args) = 0;
 
     HWND handle() const { return hwnd_; }
@@ -47,13 +50,26 @@ class Control : public TObject {
 
   protected:
     // Creates the window of the control with the window class, styles and
-    // the scaled placement of the arguments, and gives it the font.
+    // the scaled placement of the arguments, and gives it the font. param
+    // is the creation parameter (a MessageTarget for our own classes).
     void CreateChild(const CreateArgs& args, const wchar_t* windowClass, DWORD style,
-                     DWORD exStyle = 0);
+                     DWORD exStyle = 0, void* param = nullptr);
 
     HWND hwnd_ = nullptr;
     int id_ = 0;
     ControlPlacement placement_;
+};
+
+// The font of a window of our own class, kept and told as a standard control
+// does for WM_SETFONT and WM_GETFONT.
+class WindowFont {
+  public:
+    // Answers the message when it is one of the two: true, with its result.
+    bool Answer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    HFONT get() const { return font_; }
+
+  private:
+    HFONT font_ = nullptr;
 };
 
 } // namespace forms

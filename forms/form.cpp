@@ -1,7 +1,8 @@
+// The top-level window that holds the controls, with the dialog keys.
 #include "forms/form.h"
 
 #include "forms/application.h"
-#include "forms/error.h"
+#include "forms/system_error.h"
 
 namespace forms {
 
@@ -10,9 +11,14 @@ TForm::TForm(Application& owner, const FormDescription& description) : app_(owne
 }
 
 TForm::~TForm() {
+    DestroyHandle();
+}
+
+void TForm::DestroyHandle() noexcept {
     if (hwnd_ && IsWindow(hwnd_)) {
         DestroyWindow(hwnd_);
     }
+    hwnd_ = nullptr;
 }
 
 void TForm::CreateFormWindow(const FormDescription& description) {
@@ -47,7 +53,7 @@ void TForm::CreateFormWindow(const FormDescription& description) {
                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top, width, height, nullptr,
                         nullptr, GetModuleHandleW(nullptr), static_cast<MessageTarget*>(this));
     if (!hwnd_) {
-        throw Error(L"Cannot create the main window");
+        ThrowLastError(L"Cannot create the main window");
     }
 }
 
@@ -116,16 +122,6 @@ HWND TForm::FindControl(int id) const {
 }
 
 LRESULT TForm::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    // An error that a handler lets escape is shown, and the program goes on.
-    try {
-        return Dispatch(hwnd, message, wParam, lParam);
-    } catch (const std::exception& e) {
-        app_.ShowException(e);
-        return 0;
-    }
-}
-
-LRESULT TForm::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         for (Control* control : controls_) {
@@ -177,8 +173,11 @@ LRESULT TForm::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             app_.Terminate();
         }
         return 0;
+    case WM_NCDESTROY:
+        hwnd_ = nullptr;
+        return DefaultHandling(hwnd, message, wParam, lParam);
     default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+        return DefaultHandling(hwnd, message, wParam, lParam);
     }
 }
 

@@ -1,3 +1,4 @@
+// The top-level window that holds the controls, with the dialog keys.
 #pragma once
 
 #include "forms/control.h"
@@ -27,14 +28,18 @@ struct FormDescription {
 };
 
 // A top-level window holding controls. It works the dialog keys (Tab, the
-// arrow keys, Enter for the focused or the default button, access keys),
-// keeps alTop/alClient children laid out on resizing, and shows errors that
-// escape its handlers in the application's standard error box.
+// arrow keys, Enter for the focused or the default button, access keys) and
+// keeps alTop/alClient children laid out on resizing.
 class TForm : public TObject, private MessageTarget {
   public:
     // Creates the window (hidden, centred on the screen) with its font.
     TForm(Application& owner, const FormDescription& description);
     ~TForm() override;
+
+    // Destroys the window and its children now. A derived form calls this
+    // first in its destructor, so that its controls and components, which
+    // serve those windows, outlive them.
+    void DestroyHandle() noexcept;
 
     HWND handle() const { return hwnd_; }
     Application& application() const { return app_; }
@@ -68,7 +73,6 @@ class TForm : public TObject, private MessageTarget {
   private:
     void CreateFormWindow(const FormDescription& description);
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
-    LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void AlignControls();
     void SyncDefaultButtonWithFocus();
     HWND FindControl(int id) const;

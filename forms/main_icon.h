@@ -20,7 +20,7 @@ class MainIcon {
     MainIcon(const MainIcon&) = delete;
     MainIcon& operator=(const MainIcon&) = delete;
 
-    HICON Handle() const { return icon_; }
+    HICON handle() const { return icon_; }
 
   private:
     HICON icon_;

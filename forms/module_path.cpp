@@ -1,4 +1,7 @@
+// Where the running program lives, and the title derived from its name.
 #include "forms/module_path.h"
+
+#include "forms/error_text.h"
 
 #include <windows.h>
 
@@ -14,6 +17,11 @@ std::wstring ExecutablePath() {
         }
         path.resize(path.size() * 2);
     }
+}
+
+const std::wstring& ApplicationTitle() {
+    static const std::wstring title = ApplicationTitleFromPath(ExecutablePath());
+    return title;
 }
 
 } // namespace forms

@@ -1,21 +1,22 @@
+// The panel that holds the window's command controls.
 #include "forms/panel.h"
 
 namespace forms {
 
 void TPanel::Create(const CreateArgs& args) {
-    id_ = args.id;
-    placement_ = args.placement;
-    const auto& p = args.placement;
     const wchar_t* cls = TargetWindowClass(L"TranslatorPanel", GetSysColorBrush(COLOR_BTNFACE),
                                            CS_HREDRAW | CS_VREDRAW);
-    hwnd_ = CreateWindowExW(
-        WS_EX_CONTROLPARENT, cls, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-        args.scale(p.left), args.scale(p.top), args.scale(p.width), args.scale(p.height),
-        args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
-        GetModuleHandleW(nullptr), static_cast<MessageTarget*>(this));
+    CreateArgs noFocus = args;
+    noFocus.placement.tabStop = false;
+    CreateChild(noFocus, cls, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
+                static_cast<MessageTarget*>(this));
 }
 
 LRESULT TPanel::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (font_.Answer(hwnd, message, wParam, lParam, result)) {
+        return result;
+    }
     switch (message) {
     case WM_COMMAND:
     case WM_NOTIFY:
@@ -36,7 +37,7 @@ LRESULT TPanel::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     }
     default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+        return DefaultHandling(hwnd, message, wParam, lParam);
     }
 }
 

@@ -1,3 +1,4 @@
+// The panel that holds the window's command controls.
 #pragma once
 
 #include "forms/control.h"
@@ -14,6 +15,8 @@ class TPanel : public Control, private MessageTarget {
 
   private:
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    WindowFont font_;
 };
 
 } // namespace forms

@@ -1,23 +1,37 @@
+// The framed group of radio buttons that picks the direction.
 #include "forms/radio_group.h"
 
+#include "forms/system_error.h"
+
 namespace forms {
+namespace {
+
+HWND CreateItemWindow(HWND parent, const wchar_t* text, DWORD style, int id, const Scaler& scale,
+                      int left, int top, int width, int height) {
+    const HWND window = CreateWindowExW(
+        0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | style, scale(left), scale(top), scale(width),
+        scale(height), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        GetModuleHandleW(nullptr), nullptr);
+    if (!window) {
+        ThrowLastError(L"Cannot create a window of the radio group");
+    }
+    return window;
+}
+
+} // namespace
 
 void TRadioGroup::Create(const CreateArgs& args) {
-    id_ = args.id;
-    placement_ = args.placement;
-    font_ = args.font;
-    const auto& p = args.placement;
     const wchar_t* cls = TargetWindowClass(L"TranslatorRadioGroup", GetSysColorBrush(COLOR_BTNFACE),
                                            CS_HREDRAW | CS_VREDRAW);
-    hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, cls, args.text.c_str(),
-                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, args.scale(p.left),
-                            args.scale(p.top), args.scale(p.width), args.scale(p.height),
-                            args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
-                            GetModuleHandleW(nullptr), static_cast<MessageTarget*>(this));
-    if (!hwnd_) {
-        return;
-    }
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    CreateArgs container = args;
+    container.placement.tabStop = false; // its items are the tab stop
+    CreateChild(container, cls, 0, WS_EX_CONTROLPARENT, static_cast<MessageTarget*>(this));
+    placement_ = args.placement;
+    const auto& p = args.placement;
+
+    // The group box first: it lies under the items, as in a dialog.
+    groupBox_ = CreateItemWindow(hwnd_, args.text.c_str(), BS_GROUPBOX | WS_GROUP, 0, args.scale,
+                                 0, 0, p.width, p.height);
 
     // Items share the room below the caption line evenly, in one column.
     const int lineHeight = 13;
@@ -26,18 +40,12 @@ void TRadioGroup::Create(const CreateArgs& args) {
     const int itemHeight = itemCount > 0 ? room / itemCount : 0;
     const int top = lineHeight + 1 + (itemCount > 0 ? (room % itemCount) / 2 : 0);
     for (int i = 0; i < itemCount; ++i) {
-        DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
-        if (i == 0) {
-            style |= WS_GROUP;
-        }
-        const HWND button = CreateWindowExW(
-            0, L"BUTTON", Items[static_cast<std::size_t>(i)].c_str(), style, args.scale(8),
-            args.scale(top + i * itemHeight), args.scale(p.width - 16), args.scale(itemHeight),
-            hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), GetModuleHandleW(nullptr),
-            nullptr);
-        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        buttons_.push_back(button);
+        buttons_.push_back(CreateItemWindow(
+            hwnd_, Items[static_cast<std::size_t>(i)].c_str(),
+            BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), i + 1, args.scale, 8,
+            top + i * itemHeight, p.width - 16, itemHeight));
     }
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
     SetItemIndex(InitialIndex);
 }
 
@@ -59,17 +67,19 @@ void TRadioGroup::SetItemIndex(int index) {
 }
 
 void TRadioGroup::SetItemText(int index, const std::wstring& text) {
-    if (index >= 0 && index < static_cast<int>(buttons_.size())) {
-        SetWindowTextW(buttons_[static_cast<std::size_t>(index)], text.c_str());
+    if (const HWND item = ItemHandle(index)) {
+        SetWindowTextW(item, text.c_str());
     }
 }
 
 std::wstring TRadioGroup::ItemText(int index) const {
-    if (index < 0 || index >= static_cast<int>(buttons_.size())) {
+    const HWND item = ItemHandle(index);
+    if (!item) {
         return {};
     }
-    wchar_t text[256] = {};
-    GetWindowTextW(buttons_[static_cast<std::size_t>(index)], text, 256);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -91,47 +101,34 @@ void TRadioGroup::KeepTabStopOnSelection() {
     }
 }
 
-void TRadioGroup::Paint(HWND hwnd) {
-    PAINTSTRUCT ps;
-    const HDC dc = BeginPaint(hwnd, &ps);
-    RECT r;
-    GetClientRect(hwnd, &r);
-    const HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    RECT frame = r;
-    frame.top += tm.tmHeight / 2;
-    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-    wchar_t caption[256] = {};
-    const int length = GetWindowTextW(hwnd, caption, 256);
-    if (length > 0) {
-        SIZE size{};
-        GetTextExtentPoint32W(dc, caption, length, &size);
-        RECT textRect{8, 0, 8 + size.cx + 2, tm.tmHeight};
-        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        ExtTextOutW(dc, textRect.left + 1, 0, ETO_OPAQUE, &textRect, caption,
-                    static_cast<UINT>(length), nullptr);
-    }
-    SelectObject(dc, oldFont);
-    EndPaint(hwnd, &ps);
-}
-
 LRESULT TRadioGroup::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (font_.Answer(hwnd, message, wParam, lParam, result)) {
+        if (message == WM_SETFONT) {
+            // The frame, the caption and the items show the group's font.
+            if (groupBox_) {
+                SendMessageW(groupBox_, WM_SETFONT, wParam, lParam);
+            }
+            for (const HWND button : buttons_) {
+                SendMessageW(button, WM_SETFONT, wParam, lParam);
+            }
+        }
+        return result;
+    }
     switch (message) {
-    case WM_PAINT:
-        Paint(hwnd);
-        return 0;
+    case WM_SETTEXT:
+        // The caption is the group box's text too.
+        if (groupBox_) {
+            SetWindowTextW(groupBox_, reinterpret_cast<const wchar_t*>(lParam));
+        }
+        return DefaultHandling(hwnd, message, wParam, lParam);
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
             KeepTabStopOnSelection();
         }
         return 0;
-    case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wParam);
-        return 0;
     default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+        return DefaultHandling(hwnd, message, wParam, lParam);
     }
 }
 

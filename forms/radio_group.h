@@ -1,3 +1,4 @@
+// The framed group of radio buttons that picks the direction.
 #pragma once
 
 #include "forms/control.h"
@@ -7,9 +8,12 @@
 
 namespace forms {
 
-// A framed group of radio buttons in one column with a caption. The group is
-// one stop of the tab order: Tab reaches its selected item, the arrow keys
-// move between the items.
+// A group box with its caption and a column of radio buttons inside, as a
+// dialog has them: the frame and caption are a standard group box, so
+// anything that reads the window (accessibility tools among them) finds a
+// group with its items. The group is one stop of the tab order: Tab reaches
+// its selected item, the arrow keys move between the items. Its own window
+// holds the caption as its text and answers WM_SETFONT and WM_GETFONT.
 class TRadioGroup : public Control, private MessageTarget {
   public:
     void Create(const CreateArgs& args) override;
@@ -24,14 +28,15 @@ class TRadioGroup : public Control, private MessageTarget {
     void SetItemText(int index, const std::wstring& text);
     std::wstring ItemText(int index) const;
     HWND ItemHandle(int index) const;
+    HWND GroupBoxHandle() const { return groupBox_; }
 
   private:
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
-    void Paint(HWND hwnd);
     void KeepTabStopOnSelection();
 
+    HWND groupBox_ = nullptr;
     std::vector<HWND> buttons_;
-    HFONT font_ = nullptr;
+    WindowFont font_;
 };
 
 } // namespace forms

@@ -1,3 +1,4 @@
+// When a click on the tray icon counts.
 #include "forms/tray_click_rule.h"
 
 namespace forms {
@@ -12,6 +13,8 @@ bool TrayClickRule::Feed(TrayMouseEvent event) {
         pressed_ = false;
         return click;
     }
+    case TrayMouseEvent::KeySelect:
+        return true;
     case TrayMouseEvent::LeftDoubleClick:
     case TrayMouseEvent::Other:
         return false;

@@ -1,16 +1,16 @@
+// The main window's icon in the notification area.
 #include "forms/tray_icon.h"
 
-#include "forms/error.h"
-
-#include <commctrl.h>
+#include "forms/error_boundary.h"
 
 namespace forms {
 
 namespace {
 
 constexpr wchar_t kCallbackClass[] = L"TranslatorTrayIconWindow";
-constexpr UINT_PTR kSubclassId = 1;
 
+// What the shell reports of the icon, in the callback message's lParam (the
+// way icons of NOTIFYICON_VERSION report: wParam is the icon's id).
 TrayMouseEvent MouseEventOf(LPARAM lParam) {
     switch (LOWORD(lParam)) {
     case WM_LBUTTONDOWN:
@@ -19,6 +19,8 @@ TrayMouseEvent MouseEventOf(LPARAM lParam) {
         return TrayMouseEvent::LeftUp;
     case WM_LBUTTONDBLCLK:
         return TrayMouseEvent::LeftDoubleClick;
+    case NIN_KEYSELECT:
+        return TrayMouseEvent::KeySelect;
     default:
         return TrayMouseEvent::Other;
     }
@@ -40,25 +42,18 @@ NOTIFYICONDATAW IconData(HWND window, UINT id, UINT callbackMessage, HICON icon)
 TrayIcon::TrayIcon(HWND mainWindow, const TrayIconSettings& settings)
     : mainWindow_(mainWindow), settings_(settings) {
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-    if (mainWindow_) {
-        if (!SetWindowSubclass(mainWindow_, &TrayIcon::MainWindowProc, kSubclassId,
-                               reinterpret_cast<DWORD_PTR>(this))) {
-            throw Error(L"The tray icon could not watch the main window");
-        }
-        hooked_ = true;
-    }
+    if (mainWindow_)
+        watch_.Watch(mainWindow_);
     if (settings_.iconVisible)
         SetIconVisible(true);
 }
 
 TrayIcon::~TrayIcon() {
-    Unhook();
+    watch_.Stop();
     if (iconVisible_)
         DeleteIcon();
-    if (callbackWindow_) {
-        SetWindowLongPtrW(callbackWindow_, GWLP_USERDATA, 0);
+    if (callbackWindow_)
         DestroyWindow(callbackWindow_);
-    }
 }
 
 HWND TrayIcon::CallbackWindow() {
@@ -81,12 +76,6 @@ void TrayIcon::CreateCallbackWindow() {
         ChangeWindowMessageFilterEx(callbackWindow_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
 }
 
-void TrayIcon::Unhook() {
-    if (hooked_)
-        RemoveWindowSubclass(mainWindow_, &TrayIcon::MainWindowProc, kSubclassId);
-    hooked_ = false;
-}
-
 void TrayIcon::SetIconVisible(bool visible) {
     if (visible == iconVisible_)
         return;
@@ -103,7 +92,16 @@ void TrayIcon::AddIcon() {
     NOTIFYICONDATAW data = IconData(callbackWindow_, kIconId, kCallbackMessage, settings_.icon);
     // A failure (no task bar running) is not reported: the icon counts as
     // shown and comes when the task bar is created.
-    Record(NIM_ADD, callbackWindow_ ? shellNotify_(NIM_ADD, &data) : FALSE);
+    const BOOL added = callbackWindow_ ? shellNotify_(NIM_ADD, &data) : FALSE;
+    Record(NIM_ADD, added);
+    if (added) {
+        // Icons of this version are told when the user chooses them with the
+        // keyboard (NIN_KEYSELECT); icons of no version get a right click
+        // instead, which cannot be told apart from the mouse's (Shell_NotifyIcon,
+        // remarks on NOTIFYICON_VERSION). The setting lasts as long as the icon.
+        data.uVersion = NOTIFYICON_VERSION;
+        Record(NIM_SETVERSION, shellNotify_(NIM_SETVERSION, &data));
+    }
 }
 
 void TrayIcon::DeleteIcon() {
@@ -113,12 +111,11 @@ void TrayIcon::DeleteIcon() {
 }
 
 void TrayIcon::Record(DWORD message, BOOL result) {
-    // Called from window procedures and the destructor: nothing may escape.
-    try {
+    // Called from the destructor too: nothing may escape.
+    Guarded([&] {
         if (OnShellCall)
             OnShellCall({message, result});
-    } catch (...) {
-    }
+    });
 }
 
 void TrayIcon::MinimizeToTray() {
@@ -143,7 +140,7 @@ void TrayIcon::RestoreFromTray() {
 LRESULT TrayIcon::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kCallbackMessage || (message == taskbarCreated_ && taskbarCreated_ != 0))
         return HandleCallback(message, wParam, lParam);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return DefaultHandling(hwnd, message, wParam, lParam);
 }
 
 LRESULT TrayIcon::HandleCallback(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -155,42 +152,19 @@ LRESULT TrayIcon::HandleCallback(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (wParam != kIconId || !clickRule_.Feed(MouseEventOf(lParam)) || !OnClick)
         return 0;
-    // OnClick may destroy this component: it runs from copies, and nothing
-    // of the component is touched afterwards. An error must not unwind
-    // through the window procedure.
+    // OnClick may destroy this component: it runs from a copy, and nothing
+    // of the component is touched afterwards.
     const auto onClick = OnClick;
-    const auto onError = OnError;
-    try {
-        onClick();
-    } catch (const std::exception& e) {
-        try {
-            if (onError)
-                onError(e);
-        } catch (...) {
-        }
-    } catch (...) {
-        try {
-            if (onError)
-                onError(Error(L"Unknown error"));
-        } catch (...) {
-        }
-    }
+    onClick();
     return 0;
 }
 
-LRESULT CALLBACK TrayIcon::MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                          UINT_PTR, DWORD_PTR refData) {
-    auto* self = reinterpret_cast<TrayIcon*>(refData);
-    if (message == WM_NCDESTROY) {
-        self->Unhook();
-        return DefSubclassProc(hwnd, message, wParam, lParam);
-    }
-    if (message == WM_SIZE && wParam == SIZE_MINIMIZED && self->settings_.minimizeToTray) {
-        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-        self->MinimizeToTray();
-        return result;
-    }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+LRESULT TrayIcon::MainWindowWatch::HandleMessage(HWND hwnd, UINT message, WPARAM wParam,
+                                                 LPARAM lParam) {
+    const LRESULT result = DefaultHandling(hwnd, message, wParam, lParam);
+    if (message == WM_SIZE && wParam == SIZE_MINIMIZED && tray_.settings_.minimizeToTray)
+        tray_.MinimizeToTray();
+    return result;
 }
 
 } // namespace forms

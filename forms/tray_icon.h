@@ -1,3 +1,4 @@
+// The main window's icon in the notification area.
 #pragma once
 
 #include "forms/shell_notify.h"
@@ -6,7 +7,6 @@
 
 #include <windows.h>
 
-#include <exception>
 #include <functional>
 
 namespace forms {
@@ -20,29 +20,41 @@ struct TrayIconSettings {
 
 // One call of the component to the shell.
 struct TrayShellCall {
-    DWORD message; // NIM_ADD or NIM_DELETE
+    DWORD message; // NIM_ADD, NIM_SETVERSION or NIM_DELETE
     BOOL result;
 };
 
 // The icon of the main window in the notification area.
 //
-// It watches the main window by subclassing it (SetWindowSubclass): whenever
-// the window is minimised (minimise box, system menu, task-bar entry,
-// ShowWindow with any minimising command) it hides the window, which takes
-// its task-bar entry with it, and adds the icon. The icon then stays until
-// the component is destroyed. The shell reports the mouse on the icon and the
+// It watches the main window by subclassing it: whenever the window is
+// minimised (minimise box, system menu, task-bar entry, ShowWindow with any
+// minimising command) it hides the window, which takes its task-bar entry
+// with it, and adds the icon. The icon then stays until the component is
+// destroyed. The shell reports the mouse and the keyboard on the icon and the
 // registered "TaskbarCreated" message to a hidden top-level window of the
 // component's own (a message-only window would miss that broadcast).
 //
-// A left click on the icon raises OnClick; nothing else on the icon does
-// anything. An exception escaping OnClick is caught at the window procedure
-// and handed to OnError (dropped when OnError is empty).
+// A left click on the icon raises OnClick, and so does choosing it with the
+// keyboard (Space or Enter in the notification area); nothing else on the
+// icon does anything.
 //
 // Made and destroyed on the main window's thread; the constructor throws
 // forms::Error when it cannot make its window or watch the main window.
 // Destroying it removes the icon and stops watching the main window, whether
 // or not the main window still exists.
 class TrayIcon : private MessageTarget {
+    // Sees the main window's messages before the window does.
+    class MainWindowWatch final : public MessageTarget {
+      public:
+        explicit MainWindowWatch(TrayIcon& tray) : tray_(tray) {}
+        void Watch(HWND window) { Subclass(window); }
+        void Stop() noexcept { Detach(); }
+
+      private:
+        LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+        TrayIcon& tray_;
+    };
+
   public:
     TrayIcon(HWND mainWindow, const TrayIconSettings& settings);
     ~TrayIcon() override;
@@ -50,7 +62,6 @@ class TrayIcon : private MessageTarget {
     TrayIcon& operator=(const TrayIcon&) = delete;
 
     std::function<void()> OnClick;
-    std::function<void(const std::exception&)> OnError;
     // Told of every call to the shell, the one on destruction included; for
     // tests and diagnostics.
     std::function<void(const TrayShellCall&)> OnShellCall;
@@ -78,8 +89,6 @@ class TrayIcon : private MessageTarget {
     static constexpr UINT kIconId = 1;
     static constexpr UINT kCallbackMessage = WM_APP + 1;
 
-    static LRESULT CALLBACK MainWindowProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-
     // The callback window's messages: the shell's reports and "TaskbarCreated".
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleCallback(UINT message, WPARAM wParam, LPARAM lParam);
@@ -88,14 +97,13 @@ class TrayIcon : private MessageTarget {
     void CreateCallbackWindow();
     void DeleteIcon();
     void Record(DWORD message, BOOL result);
-    void Unhook();
 
     HWND mainWindow_;
     TrayIconSettings settings_;
     HWND callbackWindow_ = nullptr;
     UINT taskbarCreated_ = 0;
-    bool hooked_ = false;
     bool iconVisible_ = false;
+    MainWindowWatch watch_{*this};
     TrayClickRule clickRule_;
     ShellNotify shellNotify_;
 };

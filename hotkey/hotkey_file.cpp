@@ -1,7 +1,7 @@
 #include "hotkey/hotkey_file.h"
 
-#include "forms/com_error.h"
 #include "forms/error.h"
+#include "forms/system_error.h"
 #include "forms/module_path.h"
 #include "hotkey/hotkey_file_line.h"
 

@@ -1,12 +1,12 @@
+// The system-wide hotkey component.
 #include "hotkey/hotkey_manager.h"
 
-#include "forms/error.h"
+#include "forms/system_error.h"
 #include "hotkey/hotkey_text.h"
 #include "hotkey/startup_modifier_names.h"
 #include "hotkey/win32_keyboard_layout.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -15,33 +15,21 @@ constexpr char kWindowClass[] = "THotKeyManagerWindow";
 // Ids above this belong to shared libraries (RegisterHotKey's rule).
 constexpr std::uint16_t kLastApplicationId = 0xBFFF;
 
-std::wstring LastErrorText() {
-    return L"Cannot create the hotkey window (system error " + std::to_wstring(GetLastError()) +
-           L")";
-}
-
-void RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = kWindowClass;
-    if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        throw forms::Error(LastErrorText());
-    }
-}
+// Posted to the hidden window to raise the presses that came while a handler
+// was running, once it has ended by an error.
+constexpr UINT kRaisePending = WM_APP + 1;
 
 } // namespace
 
 THotKeyManager::THotKeyManager() {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    RegisterWindowClass(instance, &WindowProc);
-    window_ = CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
-                              nullptr);
+    // An ANSI window: every message ends at DefWindowProcA.
+    window_ = CreateWindowExA(0, forms::TargetWindowClassA(kWindowClass), "", 0, 0, 0, 0, 0,
+                              HWND_MESSAGE, nullptr, instance,
+                              static_cast<forms::MessageTarget*>(this));
     if (window_ == nullptr) {
-        throw forms::Error(LastErrorText());
+        forms::ThrowLastError(L"Cannot create the hotkey window");
     }
-    // Until this is stored the window procedure only does the default handling.
-    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 THotKeyManager::~THotKeyManager() {
@@ -78,27 +66,46 @@ void THotKeyManager::HandleHotKey(WPARAM wParam, LPARAM lParam) {
     const bool registered =
         std::any_of(registrations_.begin(), registrations_.end(),
                     [value](const Registration& r) { return r.value == value; });
-    if (registered) {
-        OnHotKeyPressed(value, LOWORD(wParam));
+    if (!registered) {
+        return;
+    }
+    pending_.push_back({value, LOWORD(wParam)});
+    if (!raising_) {
+        RaisePending();
     }
 }
 
-LRESULT CALLBACK THotKeyManager::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
-    auto* self = reinterpret_cast<THotKeyManager*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self != nullptr && message == WM_HOTKEY) {
-        // Errors stop here: they must not unwind through the system's frames.
-        try {
-            self->HandleHotKey(wParam, lParam);
-        } catch (const std::exception& error) {
-            if (self->OnError) {
-                self->OnError(error);
-            }
-        } catch (...) {
-            if (self->OnError) {
-                self->OnError(std::runtime_error("Unknown error in the hotkey handler"));
+// Raises the pending presses one after the other. A press that comes while
+// one of them runs joins the queue and is raised after it.
+void THotKeyManager::RaisePending() {
+    struct Raising {
+        THotKeyManager& self;
+        explicit Raising(THotKeyManager& s) : self(s) { self.raising_ = true; }
+        ~Raising() {
+            self.raising_ = false;
+            // Ended by an error: the rest runs once the error has been shown.
+            if (!self.pending_.empty()) {
+                PostMessageA(self.window_, kRaisePending, 0, 0);
             }
         }
+    } raising(*this);
+    while (!pending_.empty()) {
+        const Press press = pending_.front();
+        pending_.pop_front();
+        // The handler may be replaced meanwhile: it runs from a copy.
+        const auto handler = OnHotKeyPressed;
+        if (handler) {
+            handler(press.value, press.index);
+        }
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT THotKeyManager::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_HOTKEY) {
+        HandleHotKey(wParam, lParam);
+    } else if (message == kRaisePending && !raising_) {
+        RaisePending();
+        return 0;
+    }
+    return DefaultHandling(hwnd, message, wParam, lParam);
 }

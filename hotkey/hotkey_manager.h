@@ -1,25 +1,30 @@
+// The system-wide hotkey component.
 #pragma once
 
+#include "forms/window_class.h"
 #include "hotkey/hotkey_value.h"
 
 #include <windows.h>
 
 #include <cstdint>
-#include <exception>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 // The system-wide hotkey component. It owns a hidden message window for
 // which it registers hotkeys; the system's WM_HOTKEY messages arrive there
-// and raise OnHotKeyPressed. Destroying it unregisters every hotkey (last
-// registered first) and destroys the window.
-class THotKeyManager {
+// and raise OnHotKeyPressed, once for each message. Destroying it unregisters
+// every hotkey (last registered first) and destroys the window.
+//
+// The event runs for one message at a time, in the order the messages came:
+// a handler that lets messages flow while it waits (for a copy, for a box)
+// sees a hotkey message that arrives meanwhile only after it has returned.
+class THotKeyManager : private forms::MessageTarget {
   public:
+    // Throws forms::Error when the hidden window cannot be made.
     THotKeyManager();
-    ~THotKeyManager();
-    THotKeyManager(const THotKeyManager&) = delete;
-    THotKeyManager& operator=(const THotKeyManager&) = delete;
+    ~THotKeyManager() override;
 
     // The hotkey that the text names, or 0 for a text that is no valid
     // hotkey. Both modes use the keyboard layout active for the calling
@@ -35,23 +40,25 @@ class THotKeyManager {
     // registered: the combination and the id from the message.
     std::function<void(HotKey hotKey, std::uint16_t index)> OnHotKeyPressed;
 
-    // Receives an error that OnHotKeyPressed let escape; it must not unwind
-    // through the window procedure. Without a hook the error is dropped. The
-    // hook itself must not throw.
-    std::function<void(const std::exception& error)> OnError;
-
-    HWND Handle() const { return window_; }
+    HWND handle() const { return window_; }
 
   private:
     struct Registration {
         HotKey value;
         std::uint16_t id;
     };
+    struct Press {
+        HotKey value;
+        std::uint16_t index;
+    };
 
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
     void HandleHotKey(WPARAM wParam, LPARAM lParam);
+    void RaisePending();
 
     HWND window_ = nullptr;
     std::vector<Registration> registrations_;
     std::uint16_t nextId_ = 1;
+    std::deque<Press> pending_; // presses not yet raised, oldest first
+    bool raising_ = false;      // OnHotKeyPressed is running
 };

@@ -11,7 +11,7 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1(forms::Application& owner)
     : TForm(owner, Form1Window),
-      CoolTrayIcon1(handle(), forms::TrayIconSettings{mainIcon_.Handle()}) {
+      CoolTrayIcon1(handle(), forms::TrayIconSettings{mainIcon_.handle()}) {
     BuildFromDescription();
     WireEvents();
 }
@@ -84,11 +84,12 @@ void TForm1::WireEvents() {
     HotKeyManager1.OnHotKeyPressed = [this](HotKey hotKey, std::uint16_t index) {
         HotKeyManager1HotKeyPressed(hotKey, index);
     };
+}
 
-    // The components' own windows show escaping errors as the form does.
-    const auto showError = [this](const std::exception& e) { application().ShowException(e); };
-    CoolTrayIcon1.OnError = showError;
-    HotKeyManager1.OnError = showError;
+TForm1::~TForm1() {
+    // The window and its children go first: the controls and components
+    // below serve them.
+    DestroyHandle();
 }
 
 } // namespace ui

@@ -43,6 +43,7 @@ class TForm1 : public forms::TForm {
 
   public:
     explicit TForm1(forms::Application& owner);
+    ~TForm1() override;
 
     TPanel Panel1;
     TButton Button1;

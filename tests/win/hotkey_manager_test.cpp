@@ -70,12 +70,12 @@ TEST(HotKeyManager, RefusedRegistrationGivesZeroAndRecordsNothing) {
     second.OnHotKeyPressed = [&](HotKey hotKey, std::uint16_t index) {
         presses.push_back({hotKey, index});
     };
-    SendMessageW(second.Handle(), WM_HOTKEY, 1, MAKELPARAM(kModifiers, kVirtualKey));
+    SendMessageW(second.handle(), WM_HOTKEY, 1, MAKELPARAM(kModifiers, kVirtualKey));
     EXPECT_TRUE(presses.empty());
     // The holder is unaffected and still raises its event.
     int held = 0;
     holder.OnHotKeyPressed = [&](HotKey, std::uint16_t) { ++held; };
-    SendMessageW(holder.Handle(), WM_HOTKEY, 1, MAKELPARAM(kModifiers, kVirtualKey));
+    SendMessageW(holder.handle(), WM_HOTKEY, 1, MAKELPARAM(kModifiers, kVirtualKey));
     EXPECT_EQ(held, 1);
 }
 
@@ -119,37 +119,16 @@ TEST(HotKeyManager, OnlyARegisteredValueRaisesTheEvent) {
         {0, kVirtualKey},
     };
     for (const auto& u : unlisted) {
-        SendMessageW(manager.Handle(), WM_HOTKEY, 1, MAKELPARAM(u.modifiers, u.virtualKey));
+        SendMessageW(manager.handle(), WM_HOTKEY, 1, MAKELPARAM(u.modifiers, u.virtualKey));
     }
     EXPECT_TRUE(presses.empty());
     // The index is the low word of wParam, whatever the id; flags beyond the
     // four modifiers are ignored.
-    SendMessageW(manager.Handle(), WM_HOTKEY, 0x12345,
+    SendMessageW(manager.handle(), WM_HOTKEY, 0x12345,
                  MAKELPARAM(kModifiers | 0x4000, kVirtualKey));
     ASSERT_EQ(presses.size(), 1u);
     EXPECT_EQ(presses[0].hotKey, kHotKey);
     EXPECT_EQ(presses[0].index, 0x2345);
-}
-
-TEST(HotKeyManager, HandlerErrorGoesToTheHookNotThroughTheWindow) {
-    THotKeyManager manager;
-    ASSERT_NE(manager.RegisterGlobalHotKey(kHotKey), 0);
-    manager.OnHotKeyPressed = [](HotKey, std::uint16_t) {
-        throw forms::Error(L"Cannot open clipboard");
-    };
-    std::wstring reported;
-    manager.OnError = [&](const std::exception& error) {
-        const auto* formsError = dynamic_cast<const forms::Error*>(&error);
-        ASSERT_NE(formsError, nullptr);
-        reported = formsError->message();
-    };
-    SendMessageW(manager.Handle(), WM_HOTKEY, 1, MAKELPARAM(kModifiers, kVirtualKey));
-    EXPECT_EQ(reported, L"Cannot open clipboard");
-
-    // Without a hook the error is dropped and the message still returns.
-    manager.OnError = nullptr;
-    SendMessageW(manager.Handle(), WM_HOTKEY, 1, MAKELPARAM(kModifiers, kVirtualKey));
-    SUCCEED();
 }
 
 TEST(HotKeyManager, ParsesWithTheActiveLayout) {

@@ -111,8 +111,8 @@ TEST_F(TrayIconTest, EveryWayOfMinimisingHidesTheWindowAndShowsOneIcon) {
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
         testsupport::PlainWindow w{L"Tray test", 100, 100, 400, 300, false};
+        ShellLog log; // outlives the component, which reports its last call on destruction
         TrayIcon t(w.hwnd, forms::TrayIconSettings{icon});
-        ShellLog log;
         log.Watch(t);
         if (way.shownBefore)
             ShowWindow(w.hwnd, SW_SHOWNORMAL);
@@ -131,7 +131,7 @@ TEST_F(TrayIconTest, EveryWayOfMinimisingHidesTheWindowAndShowsOneIcon) {
         way.minimise(w.hwnd);
         Pump();
         EXPECT_FALSE(IsWindowVisible(w.hwnd));
-        EXPECT_EQ(log.calls.size(), 1u);
+        EXPECT_EQ(log.calls.size(), 2u); // the one add, with its version
         EXPECT_TRUE(ShellHasIcon(t.CallbackWindow(), t.IconId()));
     }
 }
@@ -166,18 +166,6 @@ TEST_F(TrayIconTest, ClickRuleOverTheShellsCallbackMessages) {
     }
 }
 
-TEST_F(TrayIconTest, ErrorOfTheClickHandlerGoesToOnErrorNotThroughTheWindowProcedure) {
-    tray->OnClick = [] { throw forms::Error(L"click failed"); };
-    std::wstring reported;
-    tray->OnError = [&](const std::exception& e) {
-        auto* error = dynamic_cast<const forms::Error*>(&e);
-        reported = error ? error->message() : L"?";
-    };
-    Mouse(WM_LBUTTONDOWN);
-    Mouse(WM_LBUTTONUP);
-    EXPECT_EQ(reported, L"click failed");
-}
-
 TEST_F(TrayIconTest, RestoreFromTrayBringsTheWindowBackInItsStateAndToTheFront) {
     struct Case {
         const char* what;
@@ -193,8 +181,8 @@ TEST_F(TrayIconTest, RestoreFromTrayBringsTheWindowBackInItsStateAndToTheFront) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::PlainWindow w{L"Tray test", 100, 100, 400, 300, false};
+        ShellLog log; // outlives the component, which reports its last call on destruction
         TrayIcon t(w.hwnd, forms::TrayIconSettings{icon});
-        ShellLog log;
         log.Watch(t);
         ShowWindow(w.hwnd, c.shownAs);
         Pump();
@@ -303,7 +291,7 @@ TEST(MainIcon, TranslatorCarriesOne40By40PictureIn256Colours) {
 
     forms::MainIcon icon(module);
     ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(icon.Handle(), &info));
+    ASSERT_TRUE(GetIconInfo(icon.handle(), &info));
     BITMAP bitmap{};
     GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
     EXPECT_EQ(bitmap.bmWidth, forms::kMainIconSize);

@@ -4,7 +4,7 @@ namespace testsupport {
 
 MainWindow::MainWindow() {
     app_.CreateForm(ui::Form1);
-    ui::Form1->mzGecko.browser().OnBeforeNavigate = [this](const std::wstring& address) {
+    ui::Form1->mzGecko.host().OnBeforeNavigate = [this](const std::wstring& address) {
         navigations.push_back(address);
     };
     app_.ShowMainForm();

@@ -1,7 +1,7 @@
 // The browser component in a real top-level window, driven against a local
 // HTTP server that records what reaches the wire.
 #include "forms/error.h"
-#include "forms/web_browser.h"
+#include "forms/browser_host.h"
 #include "tests/win/support/local_http_server.h"
 #include "tests/win/support/message_pump.h"
 
@@ -27,7 +27,7 @@ HWND CreateFrame() {
     wc.lpfnWndProc = FrameProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = L"WebBrowserTestFrame";
+    wc.lpszClassName = L"BrowserHostTestFrame";
     RegisterClassW(&wc);
     return CreateWindowExW(0, wc.lpszClassName, L"Browser test",
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 40, 40, 606, 480,
@@ -58,7 +58,7 @@ struct Seen {
     std::vector<std::wstring> complete;
     std::vector<std::wstring> failed;
 
-    void Watch(forms::WebBrowser& browser) {
+    void Watch(forms::BrowserHost& browser) {
         browser.OnBeforeNavigate = [this](const std::wstring& a) { before.push_back(a); };
         browser.OnNavigateComplete = [this](const std::wstring& a) { complete.push_back(a); };
         browser.OnNavigateError = [this](const std::wstring& a) { failed.push_back(a); };
@@ -68,13 +68,13 @@ struct Seen {
     }
 };
 
-class WebBrowserTest : public ::testing::Test {
+class BrowserHostTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         frame_ = CreateFrame();
         ASSERT_NE(frame_, nullptr);
-        browser_ = std::make_unique<forms::WebBrowser>();
+        browser_ = std::make_unique<forms::BrowserHost>();
         browser_->Create(frame_, kBrowserId, kBounds);
         seen_.Watch(*browser_);
     }
@@ -106,13 +106,13 @@ class WebBrowserTest : public ::testing::Test {
 
     testsupport::LocalHttpServer server_;
     HWND frame_ = nullptr;
-    std::unique_ptr<forms::WebBrowser> browser_;
+    std::unique_ptr<forms::BrowserHost> browser_;
     Seen seen_;
 };
 
 // The address is handed to the control unaltered; what goes over the wire is
 // the control's doing.
-TEST_F(WebBrowserTest, NavigateHandsTheAddressToTheControlUnaltered) {
+TEST_F(BrowserHostTest, NavigateHandsTheAddressToTheControlUnaltered) {
     struct Case {
         const char* what;
         std::wstring pathAndQuery;
@@ -147,7 +147,7 @@ TEST_F(WebBrowserTest, NavigateHandsTheAddressToTheControlUnaltered) {
     }
 }
 
-TEST_F(WebBrowserTest, MegabyteAddressLeavesTheControlWorking) {
+TEST_F(BrowserHostTest, MegabyteAddressLeavesTheControlWorking) {
     const std::string query = "/?search=" + std::string(1024 * 1024, 'x');
     const std::wstring address = server_.base() + std::wstring(query.begin(), query.end());
     // Under Wine the control takes it and sends it whole.
@@ -157,19 +157,19 @@ TEST_F(WebBrowserTest, MegabyteAddressLeavesTheControlWorking) {
     EXPECT_TRUE(WaitForRequest("/after"));
 }
 
-TEST_F(WebBrowserTest, HistoryOperationsBeforeAnyPageThrowTheControlsFailure) {
+TEST_F(BrowserHostTest, HistoryOperationsBeforeAnyPageThrowTheControlsFailure) {
     struct Case {
         const char* what;
-        void (forms::WebBrowser::*operation)();
+        void (forms::BrowserHost::*operation)();
     };
     const Case cases[] = {
-        {"GoBack", &forms::WebBrowser::GoBack},
-        {"GoForward", &forms::WebBrowser::GoForward},
-        {"Refresh", &forms::WebBrowser::Refresh},
+        {"GoBack", &forms::BrowserHost::GoBack},
+        {"GoForward", &forms::BrowserHost::GoForward},
+        {"Refresh", &forms::BrowserHost::Refresh},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        forms::WebBrowser fresh;
+        forms::BrowserHost fresh;
         fresh.Create(frame_, kBrowserId + 1, kBounds);
         try {
             (fresh.*c.operation)();
@@ -184,7 +184,7 @@ TEST_F(WebBrowserTest, HistoryOperationsBeforeAnyPageThrowTheControlsFailure) {
     EXPECT_TRUE(server_.requests().empty());
 }
 
-TEST_F(WebBrowserTest, BackForwardAndRefreshWalkTheHistory) {
+TEST_F(BrowserHostTest, BackForwardAndRefreshWalkTheHistory) {
     const std::wstring one = server_.base() + L"/one";
     const std::wstring two = server_.base() + L"/two";
     NavigateAndWait(one);
@@ -206,7 +206,7 @@ TEST_F(WebBrowserTest, BackForwardAndRefreshWalkTheHistory) {
     EXPECT_TRUE(WaitForRequest("/two", 3));
 }
 
-TEST_F(WebBrowserTest, ControlIsMadeAtTheFirstOperationAndFillsTheHost) {
+TEST_F(BrowserHostTest, ControlIsMadeAtTheFirstOperationAndFillsTheHost) {
     const HWND host = browser_->handle();
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(GetParent(host), frame_);
@@ -237,7 +237,7 @@ TEST_F(WebBrowserTest, ControlIsMadeAtTheFirstOperationAndFillsTheHost) {
     EXPECT_TRUE(IsChild(host, focus));
 }
 
-TEST_F(WebBrowserTest, DestroyingTheComponentOrItsParentTearsTheControlDown) {
+TEST_F(BrowserHostTest, DestroyingTheComponentOrItsParentTearsTheControlDown) {
     enum class Order { ComponentWhileLoading, ComponentAfterLoading, ParentWindowFirst };
     struct Case {
         const char* what;
@@ -251,7 +251,7 @@ TEST_F(WebBrowserTest, DestroyingTheComponentOrItsParentTearsTheControlDown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const HWND frame = CreateFrame();
-        auto browser = std::make_unique<forms::WebBrowser>();
+        auto browser = std::make_unique<forms::BrowserHost>();
         browser->Create(frame, kBrowserId, kBounds);
         const HWND host = browser->handle();
         Seen seen;

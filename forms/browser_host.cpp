@@ -1,7 +1,9 @@
-#include "forms/web_browser.h"
+// The window that hosts the system's web browser control.
+#include "forms/browser_host.h"
 
 #include "forms/com_error.h"
 #include "forms/error.h"
+#include "forms/system_error.h"
 
 #include <ocidl.h>
 #include <oleauto.h>
@@ -20,14 +22,14 @@ using Bstr = std::unique_ptr<OLECHAR, BstrFree>;
 
 } // namespace
 
-WebBrowser::~WebBrowser() {
+BrowserHost::~BrowserHost() {
     DestroyControl();
     if (host_) {
         DestroyWindow(host_);
     }
 }
 
-void WebBrowser::Create(HWND parent, int controlId, const RECT& bounds) {
+void BrowserHost::Create(HWND parent, int controlId, const RECT& bounds, HFONT font) {
     // What the control shows before it has a page: the window colour.
     const wchar_t* cls = TargetWindowClass(kHostClass, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     const HWND host = CreateWindowExW(
@@ -36,12 +38,13 @@ void WebBrowser::Create(HWND parent, int controlId, const RECT& bounds) {
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleW(nullptr),
         static_cast<MessageTarget*>(this));
     if (!host) {
-        throw Error(SystemMessageText(GetLastError()));
+        ThrowLastError(L"Cannot create the browser's window");
     }
     host_ = host;
+    SendMessageW(host_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
-void WebBrowser::Navigate(const std::wstring& address) {
+void BrowserHost::Navigate(const std::wstring& address) {
     IWebBrowser2& control = Control();
     const Bstr url(SysAllocStringLen(address.data(), static_cast<UINT>(address.size())));
     if (!url) {
@@ -55,29 +58,29 @@ void WebBrowser::Navigate(const std::wstring& address) {
     ThrowIfFailed(hr, &control, IID_IWebBrowser2);
 }
 
-void WebBrowser::GoBack() {
+void BrowserHost::GoBack() {
     IWebBrowser2& control = Control();
     ThrowIfFailed(control.GoBack(), &control, IID_IWebBrowser2);
 }
 
-void WebBrowser::GoForward() {
+void BrowserHost::GoForward() {
     IWebBrowser2& control = Control();
     ThrowIfFailed(control.GoForward(), &control, IID_IWebBrowser2);
 }
 
-void WebBrowser::Refresh() {
+void BrowserHost::Refresh() {
     IWebBrowser2& control = Control();
     ThrowIfFailed(control.Refresh(), &control, IID_IWebBrowser2);
 }
 
-IWebBrowser2& WebBrowser::Control() {
+IWebBrowser2& BrowserHost::Control() {
     if (!browser_) {
         CreateControl();
     }
     return *browser_.Get();
 }
 
-void WebBrowser::CreateControl() {
+void BrowserHost::CreateControl() {
     if (!host_) {
         throw Error(SystemMessageText(ERROR_INVALID_WINDOW_HANDLE));
     }
@@ -103,7 +106,7 @@ void WebBrowser::CreateControl() {
     }
 }
 
-void WebBrowser::AdviseEvents() noexcept {
+void BrowserHost::AdviseEvents() noexcept {
     // Events are only passed on: without them the control still works.
     const auto container = object_.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
     if (!container ||
@@ -122,7 +125,7 @@ void WebBrowser::AdviseEvents() noexcept {
     }
 }
 
-void WebBrowser::RaiseNavigationEvent(NavigationEvent event, const std::wstring& address) const {
+void BrowserHost::RaiseNavigationEvent(NavigationEvent event, const std::wstring& address) const {
     // A copy: the callback may replace itself or destroy this object.
     std::function<void(const std::wstring&)> callback;
     switch (event) {
@@ -141,7 +144,7 @@ void WebBrowser::RaiseNavigationEvent(NavigationEvent event, const std::wstring&
     }
 }
 
-void WebBrowser::FocusControl() noexcept {
+void BrowserHost::FocusControl() noexcept {
     if (!object_ || !site_ || !host_) {
         return; // no control yet: the host keeps the focus
     }
@@ -155,7 +158,7 @@ void WebBrowser::FocusControl() noexcept {
     }
 }
 
-void WebBrowser::FitControl() noexcept {
+void BrowserHost::FitControl() noexcept {
     if (!inPlace_ || !host_) {
         return;
     }
@@ -164,7 +167,7 @@ void WebBrowser::FitControl() noexcept {
     inPlace_->SetObjectRects(&client, &client);
 }
 
-void WebBrowser::DestroyControl() noexcept {
+void BrowserHost::DestroyControl() noexcept {
     if (events_) {
         events_->Unadvise(eventsCookie_);
         events_.Reset();
@@ -190,7 +193,11 @@ void WebBrowser::DestroyControl() noexcept {
     }
 }
 
-LRESULT WebBrowser::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT BrowserHost::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (font_.Answer(hwnd, message, wParam, lParam, result)) {
+        return result;
+    }
     switch (message) {
     case WM_SIZE:
         FitControl();
@@ -209,7 +216,7 @@ LRESULT WebBrowser::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     default:
         break;
     }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return DefaultHandling(hwnd, message, wParam, lParam);
 }
 
 } // namespace forms

@@ -1,3 +1,4 @@
+// The window that hosts the system's web browser control.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 
 #include "forms/browser_event_sink.h"
 #include "forms/com_ptr.h"
+#include "forms/control.h"
 #include "forms/ole_site.h"
 #include "forms/window_class.h"
 
@@ -22,18 +24,18 @@ namespace forms {
 // The control itself is created at the first operation, so a window that
 // never loads a page does not pay for it; until then the host shows an empty
 // area. COM must be initialised (single-threaded) on the calling thread.
-// The operations throw forms::Error when the control reports a failure; the
-// host's window procedure never throws.
-class WebBrowser : private MessageTarget {
+// The operations throw forms::Error when the control reports a failure.
+class BrowserHost : private MessageTarget {
   public:
-    WebBrowser() = default;
-    ~WebBrowser() override;
-    WebBrowser(const WebBrowser&) = delete;
-    WebBrowser& operator=(const WebBrowser&) = delete;
+    BrowserHost() = default;
+    ~BrowserHost() override;
+    BrowserHost(const BrowserHost&) = delete;
+    BrowserHost& operator=(const BrowserHost&) = delete;
 
-    // Creates the host window at bounds (in parent client coordinates). The
-    // control inside always fills the host's client area.
-    void Create(HWND parent, int controlId, const RECT& bounds);
+    // Creates the host window at bounds (in parent client coordinates), with
+    // the font it answers WM_GETFONT with. The control inside always fills the
+    // host's client area. Throws forms::Error when the system refuses.
+    void Create(HWND parent, int controlId, const RECT& bounds, HFONT font = nullptr);
     HWND handle() const noexcept { return host_; }
 
     // Loads the address exactly as given; the optional arguments of the
@@ -70,6 +72,7 @@ class WebBrowser : private MessageTarget {
     ComPtr<BrowserEventSink> sink_;
     ComPtr<IConnectionPoint> events_;
     DWORD eventsCookie_ = 0;
+    WindowFont font_;
 };
 
 } // namespace forms
