@@ -10,7 +10,8 @@ using forms::TrayClickRule;
 using forms::TrayMouseEvent;
 
 // Events as letters: D left press, U left release, W double-click press,
-// o right/middle button or movement.
+// K chosen with the keyboard (Space or Enter), o right/middle button,
+// movement or the context-menu key.
 int ClicksFor(const std::string& events) {
     TrayClickRule rule;
     int clicks = 0;
@@ -22,6 +23,8 @@ int ClicksFor(const std::string& events) {
             e = TrayMouseEvent::LeftUp;
         else if (c == 'W')
             e = TrayMouseEvent::LeftDoubleClick;
+        else if (c == 'K')
+            e = TrayMouseEvent::KeySelect;
         if (rule.Feed(e))
             ++clicks;
     }
@@ -49,6 +52,11 @@ const Case kCases[] = {
     {"double-click press keeps an earlier press", "DWU", 1},
     {"right, middle and movement raise nothing", "oooo", 0},
     {"movement between press and release", "DooU", 1},
+    {"chosen with the keyboard", "K", 1},
+    {"chosen twice (Enter reports it twice)", "KK", 2},
+    {"keyboard between press and release: both count", "DKU", 2},
+    {"keyboard after a click", "DUK", 2},
+    {"context-menu key does nothing", "o", 0},
 };
 
 TEST(TrayClickRule, SequencesRaiseTheExpectedClicks) {

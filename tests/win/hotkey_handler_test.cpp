@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,36 @@ TEST_F(HotKeyHandler, SelectionOfAnotherProgramIsLookedUpWithTheWindowsPairAndDi
     EXPECT_EQ(w().navigations, std::vector<std::wstring>{*lookup::QueryAddressFor(1, 1, L"Haus")});
     EXPECT_EQ(w().form().Editbox1.Text(), L"Haus");
     EXPECT_EQ(GetForegroundWindow(), w().handle());
+}
+
+TEST_F(HotKeyHandler, PressesThatComeTogetherRunOneAfterTheOtherInOrder) {
+    // Auto-repeat or quick presses: the hotkey messages queue up while the
+    // first run waits for the copy and lets our messages flow.
+    auto& manager = w().form().HotKeyManager1;
+    int runs = 0;
+    int depth = 0;
+    int deepest = 0;
+    const auto handler = manager.OnHotKeyPressed;
+    manager.OnHotKeyPressed = [&](HotKey hotKey, std::uint16_t index) {
+        ++runs;
+        deepest = std::max(deepest, ++depth);
+        handler(hotKey, index);
+        --depth;
+    };
+    ASSERT_TRUE(testsupport::SetClipboardUnicodeText(L"stale"));
+    testsupport::SelectionTarget target(L"Haus", [this] { w().Pump(10); });
+    ASSERT_EQ(GetForegroundWindow(), target.window());
+    const DWORD clipboardBefore = GetClipboardSequenceNumber();
+    for (int i = 0; i < 3; ++i) {
+        PostMessageW(manager.handle(), WM_HOTKEY, 1, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'T'));
+    }
+    ASSERT_TRUE(w().PumpUntil([&] { return runs == 3 && depth == 0; }, 10000));
+    EXPECT_EQ(deepest, 1) << "a run started inside another";
+    // Each run sent its own copy keystroke and took the copy it caused.
+    EXPECT_GE(GetClipboardSequenceNumber() - clipboardBefore, 3u);
+    EXPECT_EQ(w().navigations,
+              std::vector<std::wstring>(3, *lookup::QueryAddressFor(0, 2, L"Haus")));
+    EXPECT_EQ(w().form().Editbox1.Text(), L"Haus");
 }
 
 TEST_F(HotKeyHandler, OurOwnFocusedEditBoxCarriesTheCopyOut) {

@@ -103,6 +103,48 @@ TEST(MainWindowLayout, WideningKeepsPanelControlsInPlace) {
     EXPECT_EQ(browser.bottom, client.bottom);
 }
 
+TEST(MainWindowLayout, EveryControlAnswersWithTheWindowsFontAndReadsBackItsText) {
+    MainWindow w;
+    auto& f = w.form();
+    const struct {
+        const char* name;
+        HWND hwnd;
+        const wchar_t* text;
+    } cases[] = {
+        {"Panel1", f.Panel1.handle(), L""},
+        {"Label1", f.Label1.handle(), L"Text to translate:"},
+        {"Button1", f.Button1.handle(), L"Translate"},
+        {"ComboBox1", f.ComboBox1.handle(), L"english -> german or german -> english"},
+        {"RadioGroup1", f.RadioGroup1.handle(), L"Translate from"},
+        {"RadioGroup1's frame", f.RadioGroup1.GroupBoxHandle(), L"Translate from"},
+        {"RadioGroup1's item 0", f.RadioGroup1.ItemHandle(0), L"English to german"},
+        {"RadioGroup1's item 2", f.RadioGroup1.ItemHandle(2), L"Auto"},
+        {"Editbox1", f.Editbox1.handle(), L""},
+        {"Button2", f.Button2.handle(), L"&Close"},
+        {"Button7", f.Button7.handle(), L"About"},
+        {"mzGecko", f.mzGecko.handle(), L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(IsWindow(c.hwnd));
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(c.hwnd, WM_GETFONT, 0, 0)), f.font());
+        EXPECT_EQ(WindowText(c.hwnd), c.text);
+    }
+    // The group's frame is a standard group box holding the items, as in a dialog.
+    const HWND frame = f.RadioGroup1.GroupBoxHandle();
+    EXPECT_EQ(GetWindowLongW(frame, GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
+    EXPECT_EQ(GetParent(frame), f.RadioGroup1.handle());
+    EXPECT_EQ(GetParent(f.RadioGroup1.ItemHandle(0)), f.RadioGroup1.handle());
+    RECT frameRect, itemRect, inBoth;
+    GetWindowRect(frame, &frameRect);
+    GetWindowRect(f.RadioGroup1.ItemHandle(1), &itemRect);
+    ASSERT_TRUE(IntersectRect(&inBoth, &frameRect, &itemRect));
+    EXPECT_TRUE(EqualRect(&inBoth, &itemRect));
+    // Its caption changes with the group's.
+    f.RadioGroup1.SetText(L"Direction");
+    EXPECT_EQ(WindowText(frame), L"Direction");
+}
+
 TEST(MainWindowState, StartState) {
     MainWindow w;
     auto& f = w.form();

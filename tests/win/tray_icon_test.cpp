@@ -122,6 +122,8 @@ TEST_F(TrayIconTest, EveryWayOfMinimisingHidesTheWindowAndShowsOneIcon) {
         EXPECT_FALSE(IsWindowVisible(w.hwnd));
         EXPECT_TRUE(t.IconVisible());
         EXPECT_EQ(log.AddsSucceeded(), 1);
+        // The version under which the shell reports keyboard choices.
+        EXPECT_EQ(log.Count(NIM_SETVERSION, TRUE), 1);
         EXPECT_TRUE(ShellHasIcon(t.CallbackWindow(), t.IconId()));
 
         // Back and minimised again: hidden again, still the one icon.
@@ -148,6 +150,13 @@ TEST_F(TrayIconTest, ClickRuleOverTheShellsCallbackMessages) {
         {"right click", {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_RBUTTONUP}, 0},
         {"middle click", {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, WM_MBUTTONUP}, 0},
         {"release without press", {WM_MOUSEMOVE, WM_LBUTTONUP}, 0},
+        // The keyboard in the notification area (Win+B, the arrow keys): Space
+        // or Enter chooses the icon, the context-menu key asks for a menu.
+        {"chosen with Space or Enter", {NIN_KEYSELECT}, 1},
+        {"Enter, which may be reported twice", {NIN_KEYSELECT, NIN_KEYSELECT}, 2},
+        {"context-menu key", {WM_CONTEXTMENU}, 0},
+        // Sent with a left click's release as well: the release already counts.
+        {"selected with the mouse", {WM_LBUTTONDOWN, WM_LBUTTONUP, NIN_SELECT}, 1},
     };
     // The shell reports a double click as WM_LBUTTONDBLCLK only to a window
     // whose class asks for double clicks.
@@ -226,6 +235,7 @@ TEST_F(TrayIconTest, NewTaskBarGetsTheIconAgainWhenItCountsAsShown) {
     SendMessageTimeoutW(HWND_BROADCAST, taskbarCreated, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
     Pump();
     EXPECT_EQ(shell.AddsSucceeded(), 2);
+    EXPECT_EQ(shell.Count(NIM_SETVERSION, TRUE), 2); // a new icon has no version yet
     EXPECT_TRUE(IconInShell());
 }
 
