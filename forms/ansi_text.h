@@ -1,3 +1,4 @@
+// 8-bit text in the system's ANSI code page, as UTF-16.
 #pragma once
 
 #include <string>

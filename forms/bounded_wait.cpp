@@ -1,3 +1,4 @@
+// Waiting for a condition, bounded in time, on a clock that tests can replace.
 #include "forms/bounded_wait.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The embedded web browser as a control of the form.
 #pragma once
 
-#include "forms/control.h"
 #include "forms/browser_host.h"
+#include "forms/control.h"
 
 #include <string>
 

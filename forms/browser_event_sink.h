@@ -1,3 +1,4 @@
+// Receives the browser control's events.
 #pragma once
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The push button.
 #include "forms/button.h"
 
 namespace forms {

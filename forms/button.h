@@ -1,3 +1,4 @@
+// The push button.
 #pragma once
 
 #include "forms/control.h"

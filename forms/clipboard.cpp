@@ -1,3 +1,4 @@
+// Reading the clipboard's text.
 #include "forms/clipboard.h"
 
 #include "forms/ansi_text.h"

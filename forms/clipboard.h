@@ -1,3 +1,4 @@
+// Reading the clipboard's text.
 #pragma once
 
 #include <windows.h>

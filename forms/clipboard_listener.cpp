@@ -1,3 +1,4 @@
+// Waking as soon as the clipboard changes.
 #include "forms/clipboard_listener.h"
 
 #include "forms/bounded_wait.h"

@@ -1,3 +1,4 @@
+// Waking as soon as the clipboard changes.
 #pragma once
 
 #include <windows.h>

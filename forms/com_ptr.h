@@ -1,3 +1,4 @@
+// Owning one reference to a COM object.
 #pragma once
 
 #include <unknwn.h>

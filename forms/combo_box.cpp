@@ -1,3 +1,4 @@
+// The drop-down list that picks the language pair.
 #include "forms/combo_box.h"
 
 namespace forms {

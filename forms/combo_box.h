@@ -1,3 +1,4 @@
+// The drop-down list that picks the language pair.
 #pragma once
 
 #include "forms/control.h"

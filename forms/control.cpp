@@ -38,8 +38,7 @@ void Control::CreateChild(const CreateArgs& args, const wchar_t* windowClass, DW
     }
 }
 
-bool WindowFont::Answer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                        LRESULT& result) {
+bool WindowFont::Answer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
     case WM_SETFONT:
         font_ = reinterpret_cast<HFONT>(wParam);

@@ -1,3 +1,4 @@
+// The copy keystroke sent into the system's input, and the wait before it.
 #include "forms/copy_keystroke.h"
 
 #include "forms/bounded_wait.h"

@@ -1,3 +1,4 @@
+// The single-line edit box.
 #include "forms/edit.h"
 
 namespace forms {

@@ -1,3 +1,4 @@
+// The single-line edit box.
 #pragma once
 
 #include "forms/control.h"

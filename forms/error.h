@@ -1,3 +1,4 @@
+// The error a handler lets escape.
 #pragma once
 
 #include <exception>

@@ -22,8 +22,7 @@ void ShowEscapedError() noexcept;
 // Runs a handler at a boundary that nothing may unwind through (a window
 // procedure, a COM callback): whatever escapes it is shown, and fallback is
 // returned in place of its result.
-template <class Handler, class Result>
-Result Guarded(Handler&& handler, Result fallback) noexcept {
+template <class Handler, class Result> Result Guarded(Handler&& handler, Result fallback) noexcept {
     try {
         return std::forward<Handler>(handler)();
     } catch (...) {

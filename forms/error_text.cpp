@@ -1,3 +1,4 @@
+// The texts of the standard error box and the application title (pure rules).
 #include "forms/error_text.h"
 
 #include <cwctype>

@@ -1,3 +1,4 @@
+// The texts of the standard error box and the application title (pure rules).
 #pragma once
 
 #include <string>

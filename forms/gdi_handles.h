@@ -1,3 +1,4 @@
+// Owners of GDI objects, icons and the screen's device context.
 #pragma once
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The static text.
 #include "forms/label.h"
 
 namespace forms {

@@ -1,3 +1,4 @@
+// The static text.
 #pragma once
 
 #include "forms/control.h"

@@ -1,3 +1,4 @@
+// The program's main icon.
 #include "forms/main_icon.h"
 
 #include "forms/error.h"

@@ -1,3 +1,4 @@
+// The program's main icon.
 #pragma once
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The standard error box and the simple message box.
 #include "forms/message_boxes.h"
 
 #include "forms/error_text.h"

@@ -1,3 +1,4 @@
+// The standard error box and the simple message box.
 #pragma once
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The base of everything that raises events.
 #pragma once
 
 namespace forms {

@@ -1,3 +1,4 @@
+// The container's side of the embedded browser control.
 #include "forms/ole_site.h"
 
 namespace forms {

@@ -1,3 +1,4 @@
+// The container's side of the embedded browser control.
 #pragma once
 
 #include <windows.h>

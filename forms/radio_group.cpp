@@ -8,10 +8,10 @@ namespace {
 
 HWND CreateItemWindow(HWND parent, const wchar_t* text, DWORD style, int id, const Scaler& scale,
                       int left, int top, int width, int height) {
-    const HWND window = CreateWindowExW(
-        0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | style, scale(left), scale(top), scale(width),
-        scale(height), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-        GetModuleHandleW(nullptr), nullptr);
+    const HWND window = CreateWindowExW(0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | style,
+                                        scale(left), scale(top), scale(width), scale(height),
+                                        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                        GetModuleHandleW(nullptr), nullptr);
     if (!window) {
         ThrowLastError(L"Cannot create a window of the radio group");
     }
@@ -30,8 +30,8 @@ void TRadioGroup::Create(const CreateArgs& args) {
     const auto& p = args.placement;
 
     // The group box first: it lies under the items, as in a dialog.
-    groupBox_ = CreateItemWindow(hwnd_, args.text.c_str(), BS_GROUPBOX | WS_GROUP, 0, args.scale,
-                                 0, 0, p.width, p.height);
+    groupBox_ = CreateItemWindow(hwnd_, args.text.c_str(), BS_GROUPBOX | WS_GROUP, 0, args.scale, 0,
+                                 0, p.width, p.height);
 
     // Items share the room below the caption line evenly, in one column.
     const int lineHeight = 13;
@@ -40,10 +40,10 @@ void TRadioGroup::Create(const CreateArgs& args) {
     const int itemHeight = itemCount > 0 ? room / itemCount : 0;
     const int top = lineHeight + 1 + (itemCount > 0 ? (room % itemCount) / 2 : 0);
     for (int i = 0; i < itemCount; ++i) {
-        buttons_.push_back(CreateItemWindow(
-            hwnd_, Items[static_cast<std::size_t>(i)].c_str(),
-            BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), i + 1, args.scale, 8,
-            top + i * itemHeight, p.width - 16, itemHeight));
+        buttons_.push_back(CreateItemWindow(hwnd_, Items[static_cast<std::size_t>(i)].c_str(),
+                                            BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), i + 1,
+                                            args.scale, 8, top + i * itemHeight, p.width - 16,
+                                            itemHeight));
     }
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
     SetItemIndex(InitialIndex);
@@ -78,8 +78,8 @@ std::wstring TRadioGroup::ItemText(int index) const {
         return {};
     }
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 

@@ -1,3 +1,4 @@
+// Scaling positions and sizes with the measured height of a line of text.
 #pragma once
 
 namespace forms {

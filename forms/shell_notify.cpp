@@ -1,3 +1,4 @@
+// The shell's notification-area call, with the shell loaded when first needed.
 #include "forms/shell_notify.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The shell's notification-area call, with the shell loaded when first needed.
 #pragma once
 
 #include <windows.h>

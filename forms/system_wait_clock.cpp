@@ -1,3 +1,4 @@
+// The system's clock for the bounded waits.
 #include "forms/system_wait_clock.h"
 
 #include <windows.h>

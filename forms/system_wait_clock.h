@@ -1,3 +1,4 @@
+// The system's clock for the bounded waits.
 #pragma once
 
 #include "forms/bounded_wait.h"

@@ -64,14 +64,17 @@ HWND TrayIcon::CallbackWindow() {
 
 void TrayIcon::CreateCallbackWindow() {
     // A hidden top-level window: it gets the shell's broadcast of
-    // "TaskbarCreated", which message-only windows never see.
+    // "TaskbarCreated", which message-only windows never see (they receive no
+    // broadcast messages: "Message-Only Windows", Window Features).
     // The shell reports a double click as such only to a window whose class
     // asks for double clicks; otherwise its second press would be a press.
     const wchar_t* cls = TargetWindowClass(kCallbackClass, nullptr, CS_DBLCLKS);
     callbackWindow_ =
         CreateWindowExW(WS_EX_TOOLWINDOW, cls, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                         GetModuleHandleW(nullptr), static_cast<MessageTarget*>(this));
-    // Let the broadcast through to a program that runs elevated.
+    // A program that runs elevated gets no registered message from the
+    // shell's lower integrity level unless it lets it through (User Interface
+    // Privilege Isolation; ChangeWindowMessageFilterEx).
     if (callbackWindow_ && taskbarCreated_)
         ChangeWindowMessageFilterEx(callbackWindow_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
 }

@@ -124,8 +124,7 @@ void MessageTarget::Detach() noexcept {
     }
     if (IsWindow(window_)) {
         if (tie_ == Tie::Subclass) {
-            RemoveWindowSubclass(window_, &Routing::SubclassProc,
-                                 reinterpret_cast<UINT_PTR>(this));
+            RemoveWindowSubclass(window_, &Routing::SubclassProc, reinterpret_cast<UINT_PTR>(this));
         } else if (GetWindowLongPtrW(window_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this)) {
             SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         }
@@ -191,9 +190,8 @@ const char* TargetWindowClassA(const char* name) {
     wc.lpszClassName = name;
     if (!RegisterClassExA(&wc)) {
         const DWORD code = GetLastError();
-        ThrowSystemError(L"Cannot register the window class " +
-                             std::wstring(name, name + lstrlenA(name)),
-                         code);
+        ThrowSystemError(
+            L"Cannot register the window class " + std::wstring(name, name + lstrlenA(name)), code);
     }
     return name;
 }

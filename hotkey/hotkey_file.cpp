@@ -1,8 +1,9 @@
+// Reading the first line of hotkey.txt beside the executable.
 #include "hotkey/hotkey_file.h"
 
 #include "forms/error.h"
-#include "forms/system_error.h"
 #include "forms/module_path.h"
+#include "forms/system_error.h"
 #include "hotkey/hotkey_file_line.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// Reading the first line of hotkey.txt beside the executable.
 #pragma once
 
 #include <optional>

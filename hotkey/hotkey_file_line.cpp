@@ -1,3 +1,4 @@
+// The first line of hotkey.txt, from its bytes (pure rules).
 #include "hotkey/hotkey_file_line.h"
 
 namespace hotkey {

@@ -1,3 +1,4 @@
+// The first line of hotkey.txt, from its bytes (pure rules).
 #pragma once
 
 #include <string>

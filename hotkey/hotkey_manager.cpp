@@ -24,9 +24,9 @@ constexpr UINT kRaisePending = WM_APP + 1;
 THotKeyManager::THotKeyManager() {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     // An ANSI window: every message ends at DefWindowProcA.
-    window_ = CreateWindowExA(0, forms::TargetWindowClassA(kWindowClass), "", 0, 0, 0, 0, 0,
-                              HWND_MESSAGE, nullptr, instance,
-                              static_cast<forms::MessageTarget*>(this));
+    window_ =
+        CreateWindowExA(0, forms::TargetWindowClassA(kWindowClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                        nullptr, instance, static_cast<forms::MessageTarget*>(this));
     if (window_ == nullptr) {
         forms::ThrowLastError(L"Cannot create the hotkey window");
     }

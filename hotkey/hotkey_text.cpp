@@ -1,3 +1,4 @@
+// The hotkey's text parsed into its value (pure, over a keyboard layout).
 #include "hotkey/hotkey_text.h"
 
 #include <string>

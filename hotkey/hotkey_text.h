@@ -1,3 +1,4 @@
+// The hotkey's text parsed into its value (pure, over a keyboard layout).
 #pragma once
 
 #include "hotkey/hotkey_value.h"

@@ -1,3 +1,4 @@
+// A hotkey as one number, and its parts as the system names them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// What the hotkey text parser asks of a keyboard layout.
 #include "hotkey/keyboard_layout.h"
 
 namespace hotkey {

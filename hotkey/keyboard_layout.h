@@ -1,3 +1,4 @@
+// What the hotkey text parser asks of a keyboard layout.
 #pragma once
 
 #include <cstdint>

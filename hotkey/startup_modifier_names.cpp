@@ -1,3 +1,4 @@
+// The layout's names of the modifier keys, taken once at start-up.
 #include "hotkey/startup_modifier_names.h"
 
 #include "hotkey/win32_keyboard_layout.h"

@@ -1,3 +1,4 @@
+// The layout's names of the modifier keys, taken once at start-up.
 #pragma once
 
 #include "hotkey/keyboard_layout.h"

@@ -1,3 +1,4 @@
+// The system's keyboard layout for the hotkey text parser.
 #include "hotkey/win32_keyboard_layout.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The system's keyboard layout for the hotkey text parser.
 #pragma once
 
 #include "hotkey/keyboard_layout.h"

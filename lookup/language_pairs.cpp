@@ -1,3 +1,4 @@
+// The five language pairs and the labels of their directions.
 #include "lookup/language_pairs.h"
 
 namespace lookup {

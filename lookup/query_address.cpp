@@ -1,3 +1,4 @@
+// Building the query address for a pair, a direction and a text.
 #include "lookup/query_address.h"
 
 #include "lookup/addresses.h"

@@ -1,3 +1,4 @@
+// Building the query address for a pair, a direction and a text.
 #pragma once
 
 #include <optional>

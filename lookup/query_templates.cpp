@@ -1,3 +1,4 @@
+// The fifteen query templates of the dictionary service.
 #include "lookup/query_templates.h"
 
 namespace lookup {

@@ -1,3 +1,4 @@
+// The fifteen query templates of the dictionary service.
 #pragma once
 
 #include "lookup/language_pairs.h"

@@ -1,3 +1,4 @@
+// The text of the About box.
 #include "ui/about_text.h"
 
 #include "lookup/addresses.h"

@@ -1,3 +1,4 @@
+// The text of the About box.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The main window built from its description, and its events wired to the handlers.
 #include "lookup/language_pairs.h"
 #include "ui/form1_description.h"
 #include "ui/unit1.h"

@@ -1,3 +1,4 @@
+// The main window's description: its caption, size and font, and a row for each control.
 #pragma once
 
 #include "forms/control.h"

@@ -1,3 +1,4 @@
+// The main window: TForm1, its controls and components, and its handlers.
 #pragma once
 
 #include "forms/application.h"
