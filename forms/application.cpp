@@ -1,4 +1,4 @@
-// The application object: COM, the main window, the message loop.
+// The application object: OLE, the main window, the message loop.
 #include "forms/application.h"
 
 namespace forms {

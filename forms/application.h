@@ -1,11 +1,11 @@
-// The application object: COM, the main window, the message loop.
+// The application object: OLE, the main window, the message loop.
 #pragma once
 
 #include "forms/error_boundary.h"
 #include "forms/form.h"
 #include "forms/module_path.h"
 
-#include <objbase.h>
+#include <ole2.h>
 #include <windows.h>
 
 #include <functional>
@@ -14,23 +14,26 @@
 
 namespace forms {
 
-// COM for the GUI thread, as a single-threaded apartment, for as long as it lives.
-class ComApartment {
+// OLE for the GUI thread, for as long as it lives: a single-threaded COM
+// apartment plus what the browser control needs beyond COM (the OLE
+// clipboard it copies a page's text with, drag and drop out of a page, in-place
+// activation), which the platform documents as needing OleInitialize.
+class OleApartment {
   public:
-    ComApartment() : initialised_(SUCCEEDED(CoInitialize(nullptr))) {}
-    ~ComApartment() {
+    OleApartment() : initialised_(SUCCEEDED(OleInitialize(nullptr))) {}
+    ~OleApartment() {
         if (initialised_) {
-            CoUninitialize();
+            OleUninitialize();
         }
     }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
+    OleApartment(const OleApartment&) = delete;
+    OleApartment& operator=(const OleApartment&) = delete;
 
   private:
     bool initialised_;
 };
 
-// The application object: initialises COM, owns and shows the main window
+// The application object: initialises OLE, owns and shows the main window
 // and runs the message loop. Whatever a handler lets escape, here or in a
 // window procedure, ends at the one error boundary (forms/error_boundary.h)
 // in the standard error box, owned by the main window.
@@ -74,7 +77,7 @@ class Application {
     HWND MainWindow() const { return mainForm_ ? mainForm_->handle() : nullptr; }
 
   private:
-    ComApartment com_;
+    OleApartment ole_;
     std::unique_ptr<TForm> mainForm_;
     // Destroys the main window and clears the reference to it.
     void DestroyMainForm();

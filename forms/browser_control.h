@@ -15,6 +15,13 @@ class TWebBrowser : public Control {
   public:
     void Create(const CreateArgs& args) override;
 
+    bool TakesKeysFirst() const override { return true; }
+    bool Holds(HWND window) const override { return browser_.Holds(window); }
+    bool TranslateKey(MSG& msg) override { return browser_.TranslateKey(msg); }
+    void TabbedInto() override { browser_.TabbedInto(); }
+    void FocusLeft() override { browser_.UIDeactivate(); }
+    void FrameActivated(bool active) override { browser_.FrameActivated(active); }
+
     void Navigate(const std::wstring& address) { browser_.Navigate(address); }
     void GoBack() { browser_.GoBack(); }
     void GoForward() { browser_.GoForward(); }

@@ -69,28 +69,48 @@ STDMETHODIMP BrowserEventSink::GetTypeInfo(UINT, LCID, ITypeInfo** out) {
 
 STDMETHODIMP BrowserEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*,
                                       EXCEPINFO*, UINT*) {
-    // BeforeNavigate2 (7 arguments), NavigateComplete2 (2) and NavigateError
-    // (5) all take the window object first and the address second; the
-    // arguments arrive last first.
+    // The arguments arrive last first. BeforeNavigate2 (7 arguments),
+    // NavigateComplete2 (2) and NavigateError (5) take the window object
+    // first and the address second; NewWindow3 (5) takes the new window, the
+    // cancel flag, its flags, the address of the page that asks, and the
+    // address last.
     NavigationEvent event;
     UINT argCount;
+    UINT addressArg; // position in rgvarg
     switch (id) {
     case DISPID_BEFORENAVIGATE2:
         event = NavigationEvent::Before;
         argCount = 7;
+        addressArg = 5;
         break;
     case DISPID_NAVIGATECOMPLETE2:
         event = NavigationEvent::Complete;
         argCount = 2;
+        addressArg = 0;
         break;
     case DISPID_NAVIGATEERROR:
         event = NavigationEvent::Failed;
         argCount = 5;
+        addressArg = 3;
+        break;
+    case DISPID_NEWWINDOW3:
+        event = NavigationEvent::NewWindow;
+        argCount = 5;
+        addressArg = 0;
         break;
     default:
         return S_OK;
     }
-    if (!params || params->cArgs != argCount || !handler_) {
+    if (!params || params->cArgs != argCount) {
+        return S_OK;
+    }
+    if (event == NavigationEvent::NewWindow) {
+        const VARIANT& cancel = params->rgvarg[3];
+        if (V_VT(&cancel) == (VT_BYREF | VT_BOOL) && V_BOOLREF(&cancel)) {
+            *V_BOOLREF(&cancel) = VARIANT_TRUE;
+        }
+    }
+    if (!handler_) {
         return S_OK;
     }
     // The handler may destroy our owner: keep this object and the handler
@@ -98,7 +118,7 @@ STDMETHODIMP BrowserEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*
     AddRef();
     Guarded([&] {
         const Handler handler = handler_;
-        handler(event, ArgumentText(params->rgvarg[argCount - 2]));
+        handler(event, ArgumentText(params->rgvarg[addressArg]));
     });
     Release();
     return S_OK;

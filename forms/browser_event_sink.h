@@ -12,14 +12,17 @@ namespace forms {
 
 // The navigation events of the browser control that are passed on.
 enum class NavigationEvent {
-    Before,   // BeforeNavigate2: the control is about to load the address
-    Complete, // NavigateComplete2: the address has been loaded
-    Failed,   // NavigateError: loading the address failed
+    Before,    // BeforeNavigate2: the control is about to load the address
+    Complete,  // NavigateComplete2: the address has been loaded
+    Failed,    // NavigateError: loading the address failed
+    NewWindow, // NewWindow3: a page asks for the address in a new window
 };
 
 // Receives the browser control's DWebBrowserEvents2 and passes the address
-// of the navigation events on. Reference counted; the owner calls Detach
-// before it lets go, after which events reach nobody.
+// of the navigation events on. A new window is never made: the sink cancels
+// every NewWindow3 before it passes the address on, for the owner to load in
+// place. Reference counted; the owner calls Detach before it lets go, after
+// which events reach nobody (and new windows are still cancelled).
 class BrowserEventSink final : public IDispatch {
   public:
     using Handler = std::function<void(NavigationEvent event, const std::wstring& address)>;

@@ -15,6 +15,9 @@ namespace {
 
 constexpr wchar_t kHostClass[] = L"TranslatorWebBrowserHost";
 
+// Posted to the host to load the addresses that pages asked a new window for.
+constexpr UINT kLoadNewWindows = WM_APP + 1;
+
 struct BstrFree {
     void operator()(BSTR s) const noexcept { SysFreeString(s); }
 };
@@ -82,13 +85,14 @@ IWebBrowser2& BrowserHost::Control() {
 
 void BrowserHost::CreateControl() {
     if (!host_) {
-        throw Error(SystemMessageText(ERROR_INVALID_WINDOW_HANDLE));
+        ThrowSystemError(L"Cannot make the browser control", ERROR_INVALID_WINDOW_HANDLE);
     }
     try {
-        ThrowIfFailed(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_IOleObject, object_.PutVoid()),
+        ThrowIfFailed(CoCreateInstance(controlClass_, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                       object_.PutVoid()),
                       nullptr, IID_IOleObject);
-        site_ = ComPtr<OleSite>::Adopt(new OleSite(host_));
+        frame_ = ComPtr<OleFrame>::Adopt(new OleFrame(host_));
+        site_ = ComPtr<OleSite>::Adopt(new OleSite(host_, frame_.Get()));
         ThrowIfFailed(object_->SetClientSite(site_.Get()), object_.Get(), IID_IOleObject);
         RECT client{};
         GetClientRect(host_, &client);
@@ -125,10 +129,16 @@ void BrowserHost::AdviseEvents() noexcept {
     }
 }
 
-void BrowserHost::RaiseNavigationEvent(NavigationEvent event, const std::wstring& address) const {
+void BrowserHost::RaiseNavigationEvent(NavigationEvent event, const std::wstring& address) {
     // A copy: the callback may replace itself or destroy this object.
     std::function<void(const std::wstring&)> callback;
     switch (event) {
+    case NavigationEvent::NewWindow:
+        // The control has been told not to make the window; the address is
+        // loaded here once the control has returned from its event.
+        newWindows_.push_back(address);
+        PostMessageW(host_, kLoadNewWindows, 0, 0);
+        return;
     case NavigationEvent::Before:
         callback = OnBeforeNavigate;
         break;
@@ -151,10 +161,63 @@ void BrowserHost::FocusControl() noexcept {
     RECT client{};
     GetClientRect(host_, &client);
     object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_.Get(), 0, host_, &client);
-    // A control without a document may not take the focus itself.
+    // A control without a page may leave the focus where it was (measured
+    // with Wine's control): then its own window takes it.
     const HWND inner = GetWindow(host_, GW_CHILD);
     if (GetFocus() == host_ && inner) {
         SetFocus(inner);
+    }
+}
+
+IOleInPlaceActiveObject* BrowserHost::ActiveObject() const noexcept {
+    return frame_ ? frame_->ActiveObject() : nullptr;
+}
+
+bool BrowserHost::Holds(HWND window) const noexcept {
+    return host_ && window && (window == host_ || IsChild(host_, window));
+}
+
+bool BrowserHost::TranslateKey(MSG& msg) {
+    IOleInPlaceActiveObject* active = ActiveObject();
+    if (!active || msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) {
+        return false;
+    }
+    // The control may go away while it handles the key.
+    active->AddRef();
+    const bool taken = active->TranslateAccelerator(&msg) == S_OK;
+    active->Release();
+    return taken;
+}
+
+void BrowserHost::TabbedInto() {
+    IOleInPlaceActiveObject* active = ActiveObject();
+    const HWND focus = GetFocus();
+    if (!active || !Holds(focus)) {
+        return;
+    }
+    // The Tab that brought the focus, as the page would have seen it: the
+    // control moves on to its first element (its last while Shift is held,
+    // which it reads from the keyboard's state as for any Tab).
+    MSG tab{};
+    tab.hwnd = focus;
+    tab.message = WM_KEYDOWN;
+    tab.wParam = VK_TAB;
+    tab.lParam = static_cast<LPARAM>(MapVirtualKeyW(VK_TAB, MAPVK_VK_TO_VSC)) << 16 | 1;
+    tab.time = GetMessageTime();
+    active->AddRef();
+    active->TranslateAccelerator(&tab);
+    active->Release();
+}
+
+void BrowserHost::UIDeactivate() noexcept {
+    if (inPlace_ && ActiveObject()) {
+        inPlace_->UIDeactivate();
+    }
+}
+
+void BrowserHost::FrameActivated(bool active) noexcept {
+    if (IOleInPlaceActiveObject* object = ActiveObject()) {
+        object->OnFrameWindowActivate(active ? TRUE : FALSE);
     }
 }
 
@@ -187,10 +250,15 @@ void BrowserHost::DestroyControl() noexcept {
         object_->SetClientSite(nullptr);
         object_.Reset();
     }
+    if (frame_) {
+        frame_->Detach();
+        frame_.Reset();
+    }
     if (site_) {
         site_->Detach();
         site_.Reset();
     }
+    newWindows_.clear();
 }
 
 LRESULT BrowserHost::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -205,6 +273,13 @@ LRESULT BrowserHost::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_SETFOCUS:
         FocusControl();
         break;
+    case kLoadNewWindows:
+        while (!newWindows_.empty() && browser_) {
+            const std::wstring address = std::move(newWindows_.front());
+            newWindows_.pop_front();
+            Navigate(address);
+        }
+        return 0;
     case WM_DESTROY:
         // Destroyed with its parent: take the control down while the window
         // is still there.

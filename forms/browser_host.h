@@ -13,18 +13,27 @@
 #include "forms/ole_site.h"
 #include "forms/window_class.h"
 
+#include <deque>
 #include <functional>
 #include <string>
 
 namespace forms {
 
-// The embedded web browser: a child host window that holds the system's
-// browser control (CLSID_WebBrowser), driven through IWebBrowser2.
+// The embedded web browser: a child host window that holds the browser
+// control, driven through IWebBrowser2, as an OLE container does it.
 //
-// The control itself is created at the first operation, so a window that
-// never loads a page does not pay for it; until then the host shows an empty
-// area. COM must be initialised (single-threaded) on the calling thread.
-// The operations throw forms::Error when the control reports a failure.
+// The control is created at the first operation, so a window that never
+// loads a page does not pay for it; until then the host shows an empty area.
+// OLE must be initialised (OleInitialize) on the calling thread. The
+// operations throw forms::Error when the control reports a failure.
+//
+// While the focus is inside the control, the window that holds the host
+// gives every keystroke to TranslateKey first: the control's in-place
+// active object takes what the page wants. The control is UI-activated when
+// the focus goes into the host and UI-deactivated (UIDeactivate) when the
+// focus moves on to another window of the frame; the frame's activation and
+// deactivation are passed on (FrameActivated). Links that ask for a new
+// window load here instead.
 class BrowserHost : private MessageTarget {
   public:
     BrowserHost() = default;
@@ -38,6 +47,11 @@ class BrowserHost : private MessageTarget {
     void Create(HWND parent, int controlId, const RECT& bounds, HFONT font = nullptr);
     HWND handle() const noexcept { return host_; }
 
+    // The class of control to make: the system's browser control unless the
+    // creator says otherwise before the first operation (tests host a
+    // control of their own).
+    void UseControlClass(const CLSID& controlClass) { controlClass_ = controlClass; }
+
     // Loads the address exactly as given; the optional arguments of the
     // control's Navigate are passed as missing.
     void Navigate(const std::wstring& address);
@@ -45,6 +59,22 @@ class BrowserHost : private MessageTarget {
     void GoForward();
     // The plain reload, without a refresh level.
     void Refresh();
+
+    // Whether the window is the host or inside it.
+    bool Holds(HWND window) const noexcept;
+    // Offers a keyboard message to the control's in-place active object;
+    // true when the control took it (nothing else is to happen with it).
+    bool TranslateKey(MSG& msg);
+    // The focus has come in by Tab or Shift+Tab: the control puts it on its
+    // first or last element, as Tab inside a page would.
+    void TabbedInto();
+    // The focus has moved from inside the host to another window of the frame.
+    void UIDeactivate() noexcept;
+    // The frame window has been activated or deactivated.
+    void FrameActivated(bool active) noexcept;
+
+    // The control's object, once made; for tests and diagnostics.
+    IUnknown* ControlObject() const noexcept { return object_.Get(); }
 
     // Raised from the control's events with the address concerned:
     // BeforeNavigate2 (about to load), NavigateComplete2 (loaded) and
@@ -59,12 +89,15 @@ class BrowserHost : private MessageTarget {
     IWebBrowser2& Control();
     void CreateControl();
     void AdviseEvents() noexcept;
-    void RaiseNavigationEvent(NavigationEvent event, const std::wstring& address) const;
+    void RaiseNavigationEvent(NavigationEvent event, const std::wstring& address);
     void FitControl() noexcept;
     void FocusControl() noexcept;
     void DestroyControl() noexcept;
+    IOleInPlaceActiveObject* ActiveObject() const noexcept;
 
     HWND host_ = nullptr;
+    CLSID controlClass_ = CLSID_WebBrowser;
+    ComPtr<OleFrame> frame_;
     ComPtr<OleSite> site_;
     ComPtr<IOleObject> object_;
     ComPtr<IOleInPlaceObject> inPlace_;
@@ -72,6 +105,7 @@ class BrowserHost : private MessageTarget {
     ComPtr<BrowserEventSink> sink_;
     ComPtr<IConnectionPoint> events_;
     DWORD eventsCookie_ = 0;
+    std::deque<std::wstring> newWindows_; // addresses to load here, oldest first
     WindowFont font_;
 };
 

@@ -48,6 +48,21 @@ class Control : public TObject {
     // Called by the parent for WM_COMMAND notifications from this control.
     virtual void HandleCommand(WORD /*notifyCode*/) {}
 
+    // A control with windows of its own inside (the browser) that wants the
+    // keys typed there before the dialog keys see them, and hears of the
+    // focus and of the frame's activation.
+    virtual bool TakesKeysFirst() const { return false; }
+    // Whether the window is the control's or inside it.
+    virtual bool Holds(HWND window) const { return window && window == hwnd_; }
+    // Offered every keyboard message while the focus is inside; true: taken.
+    virtual bool TranslateKey(MSG& /*msg*/) { return false; }
+    // The focus has come in by Tab or Shift+Tab.
+    virtual void TabbedInto() {}
+    // The focus has moved from inside to another window of the form.
+    virtual void FocusLeft() {}
+    // The form's window has been activated or deactivated.
+    virtual void FrameActivated(bool /*active*/) {}
+
   protected:
     // Creates the window of the control with the window class, styles and
     // the scaled placement of the arguments, and gives it the font. param

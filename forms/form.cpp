@@ -78,24 +78,78 @@ void TForm::BringToFront() {
     SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOOWNERZORDER);
 }
 
+namespace {
+
+// Whether a key that a control declined goes on to the dialog keys, or to
+// the focused window inside the control as an ordinary keystroke. The
+// dialog keys get Tab, Enter and Escape when that window does not ask for
+// them (its WM_GETDLGCODE answer), and every Alt combination; a character
+// typed without Alt is never an access key.
+bool ForTheDialogKeys(const MSG& msg, HWND focus) {
+    if (msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSKEYUP || msg.message == WM_SYSCHAR) {
+        return true;
+    }
+    const LRESULT wants =
+        SendMessageW(focus, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+    if (wants & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) {
+        return false;
+    }
+    const bool keyMessage = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP;
+    const WPARAM key = msg.wParam;
+    if ((keyMessage && key == VK_TAB) || (msg.message == WM_CHAR && key == L'\t')) {
+        return !(wants & DLGC_WANTTAB);
+    }
+    if ((keyMessage && (key == VK_RETURN || key == VK_ESCAPE)) ||
+        (msg.message == WM_CHAR && (key == L'\r' || key == 0x1B))) {
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool TForm::PreTranslateMessage(MSG& msg) {
     if (!hwnd_) {
         return false;
     }
-    SyncDefaultButtonWithFocus();
+    NoticeFocusChange();
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+        const HWND focus = GetFocus();
+        Control* holder = ControlHolding(focus);
+        if (holder && holder->TakesKeysFirst()) {
+            if (holder->TranslateKey(msg)) {
+                return true;
+            }
+            if (!ForTheDialogKeys(msg, focus)) {
+                return false;
+            }
+        }
+    }
     return IsDialogMessageW(hwnd_, &msg);
 }
 
-// As in a dialog: a push button with the focus is the default one, so Enter
-// presses it; with the focus anywhere else the form's default button is.
 // Looked at again only when the focus has moved since the last message: this
 // runs for every message of the thread.
-void TForm::SyncDefaultButtonWithFocus() {
+void TForm::NoticeFocusChange() {
     const HWND focus = GetFocus();
     if (focus == syncedFocus_) {
         return;
     }
+    const HWND previous = syncedFocus_;
     syncedFocus_ = focus;
+    // Left for another window of this form (not for another program).
+    if (previous && focus && IsChild(hwnd_, focus)) {
+        Control* left = ControlHolding(previous);
+        if (left && !left->Holds(focus)) {
+            left->FocusLeft();
+        }
+    }
+    SyncDefaultButtonWithFocus(focus);
+}
+
+// As in a dialog: a push button with the focus is the default one, so Enter
+// presses it; with the focus anywhere else the form's default button is.
+void TForm::SyncDefaultButtonWithFocus(HWND focus) {
     HWND wanted = defaultButtonId_ ? FindControl(defaultButtonId_) : nullptr;
     if (focus && IsChild(hwnd_, focus) &&
         (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
@@ -110,6 +164,18 @@ void TForm::SyncDefaultButtonWithFocus() {
             SendMessageW(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
         }
     }
+}
+
+Control* TForm::ControlHolding(HWND window) const {
+    if (!window) {
+        return nullptr;
+    }
+    for (Control* control : controls_) {
+        if (control->TakesKeysFirst() && control->Holds(window)) {
+            return control;
+        }
+    }
+    return nullptr;
 }
 
 HWND TForm::FindControl(int id) const {
@@ -132,13 +198,24 @@ LRESULT TForm::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         }
         return 0; // Escape (IDCANCEL) presses nothing.
     case WM_NEXTDLGCTL: {
-        // Sent by the dialog keys: the next or previous tab stop, or a given control.
-        const HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                           : GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
+        // Sent by the dialog keys: the next or previous tab stop, or a given
+        // control. Inside a control with windows of its own, the tab order
+        // goes on from the control.
+        HWND from = GetFocus();
+        if (Control* holder = ControlHolding(from)) {
+            from = holder->handle();
+        }
+        const bool byTab = LOWORD(lParam) == 0;
+        const HWND target =
+            byTab ? GetNextDlgTabItem(hwnd, from, wParam != 0) : reinterpret_cast<HWND>(wParam);
         if (target) {
             SetFocus(target);
             if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
                 SendMessageW(target, EM_SETSEL, 0, -1);
+            }
+            Control* entered = ControlHolding(target);
+            if (byTab && entered) {
+                entered->TabbedInto();
             }
         }
         return 0;
@@ -149,6 +226,9 @@ LRESULT TForm::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         AlignControls();
         return 0;
     case WM_ACTIVATE:
+        for (Control* control : controls_) {
+            control->FrameActivated(LOWORD(wParam) != WA_INACTIVE);
+        }
         if (LOWORD(wParam) == WA_INACTIVE) {
             const HWND focus = GetFocus();
             if (focus && IsChild(hwnd, focus)) {

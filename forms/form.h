@@ -29,7 +29,10 @@ struct FormDescription {
 
 // A top-level window holding controls. It works the dialog keys (Tab, the
 // arrow keys, Enter for the focused or the default button, access keys) and
-// keeps alTop/alClient children laid out on resizing.
+// keeps alTop/alClient children laid out on resizing. Keys typed inside a
+// control that takes keys first (the browser) go to that control before
+// anything else; what it declines goes on as in a dialog, except that a
+// character typed without Alt is never an access key there.
 class TForm : public TObject, private MessageTarget {
   public:
     // Creates the window (hidden, centred on the screen) with its font.
@@ -74,7 +77,9 @@ class TForm : public TObject, private MessageTarget {
     void CreateFormWindow(const FormDescription& description);
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
     void AlignControls();
-    void SyncDefaultButtonWithFocus();
+    void NoticeFocusChange();
+    void SyncDefaultButtonWithFocus(HWND focus);
+    Control* ControlHolding(HWND window) const;
     HWND FindControl(int id) const;
     void FocusFirstControl();
 
