@@ -11,6 +11,10 @@ FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 failed=0
 summary=()
 
+# The tests expect the default addresses, whatever an earlier configure set.
+addresses=(-DTRANSLATOR_DICTIONARY_BASE_ADDRESS=http://dict.example
+  -DTRANSLATOR_HOME_PAGE_ADDRESS=http://www.brindel-tovik.example)
+
 total_passed=0
 total_failed=0
 total_skipped=0
@@ -39,13 +43,14 @@ run_ctest() { # <label> <build dir> [ctest args...]
 
 echo "== Native build (ASan + UBSan)"
 cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DTRANSLATOR_SANITIZE=ON -DTRANSLATOR_TESTS=ON \
-  -DTRANSLATOR_WERROR=ON >/dev/null
+  -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null
 cmake --build build/native -j"$JOBS"
 run_ctest native build/native -j"$JOBS"
 
 echo "== Fuzzing (${FUZZ_SECONDS} s a target)"
 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DTRANSLATOR_FUZZ=ON -DTRANSLATOR_WERROR=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DTRANSLATOR_FUZZ=ON -DTRANSLATOR_WERROR=ON \
+  "${addresses[@]}" >/dev/null
 cmake --build build/fuzz -j"$JOBS" --target fuzz_targets
 for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
@@ -65,7 +70,7 @@ done
 
 echo "== Windows build (MinGW-w64)"
 cmake -S . -B build/win -DCMAKE_BUILD_TYPE=Release -DTRANSLATOR_TESTS=ON \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DTRANSLATOR_WERROR=ON >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null
 cmake --build build/win -j"$JOBS"
 
 echo "== Windows tests under Wine"
