@@ -19,6 +19,9 @@ have xdotool || need+=(xdotool)
 have xprop || need+=(x11-utils)
 have import || need+=(imagemagick)
 have python3 || need+=(python3)
+# The release zip's check.
+have unzip || need+=(unzip)
+have git || need+=(git)
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
