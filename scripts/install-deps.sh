@@ -19,8 +19,9 @@ have xdotool || need+=(xdotool)
 have xprop || need+=(x11-utils)
 have import || need+=(imagemagick)
 have python3 || need+=(python3)
-# The release zip's check.
+# The release zip's check and the reproducibility check.
 have unzip || need+=(unzip)
+have strings || need+=(binutils)
 have git || need+=(git)
 
 if [ ${#need[@]} -gt 0 ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the pure code natively under AddressSanitizer
 # and UBSan, the fuzz targets for a bounded time, the Windows program and its
-# tests under Wine on a virtual display of their own, and the release zip.
+# tests under Wine on a virtual display of their own, the release zip, and two
+# builds compared for reproducibility.
 # Configurations are the presets of CMakePresets.json; warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -101,6 +102,9 @@ package_and_check() {
   scripts/package.sh -DTRANSLATOR_WERROR=ON "${addresses[@]}" && scripts/check-package.sh
 }
 run_check package package_and_check
+
+echo "== Reproducibility: two release builds in two folders"
+run_check reproducible scripts/check-reproducible.sh
 
 echo
 echo "== Summary"
