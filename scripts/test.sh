@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the pure code natively under AddressSanitizer
 # and UBSan, the fuzz targets for a bounded time, the Windows program and its
-# tests under Wine on a virtual display of their own, the release zip, and two
-# builds compared for reproducibility.
+# tests under Wine on a virtual display of their own, the release zip, two
+# builds compared for reproducibility, and the program built with clang.
 # Configurations are the presets of CMakePresets.json; warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -105,6 +105,21 @@ run_check package package_and_check
 
 echo "== Reproducibility: two release builds in two folders"
 run_check reproducible scripts/check-reproducible.sh
+
+echo "== Windows build with clang (MinGW-w64 headers and libraries, lld)"
+clang_build() {
+  cmake --preset windows-clang -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null &&
+    cmake --build --preset windows-clang -j"$JOBS" >build/win-clang.log 2>&1 || {
+    cat build/win-clang.log
+    return 1
+  }
+  # Warnings of the linker are no errors: look for any.
+  if grep -i 'warning' build/win-clang.log; then
+    return 1
+  fi
+  echo "Translator.exe built with $(clang++ --version | head -1), no warnings"
+}
+run_check clang clang_build
 
 echo
 echo "== Summary"
