@@ -88,7 +88,9 @@ run_check() { # <label> <command...>
   shift
   log="build/check-$label.log"
   if "$@" 2>&1 | tee "$log"; then
-    summary+=("$label: $(tail -1 "$log")")
+    local last
+    last="$(tail -1 "$log")"
+    summary+=("$label: ${last#"$label: "}")
     total_passed=$((total_passed + 1))
   else
     summary+=("$label: FAILED (see $log)")
