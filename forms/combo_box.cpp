@@ -27,7 +27,8 @@ int TComboBox::ItemIndex() const {
 }
 
 void TComboBox::SetItemIndex(int index) {
-    SendMessageW(hwnd_, CB_SETCURSEL, index, 0);
+    // -1 (no selection) goes as the all-ones WPARAM the message expects.
+    SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 } // namespace forms

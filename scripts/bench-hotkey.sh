@@ -5,9 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build/win -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake >/dev/null
-cmake --build build/win -j2 --target hotkey_bench selection_target
+cmake --preset windows-tests >/dev/null
+cmake --build --preset windows-tests -j2 --target hotkey_bench selection_target
 
 source scripts/wine-session.sh
 # The benchmark takes the keyboard focus, the foreground and the clipboard.

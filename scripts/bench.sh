@@ -14,9 +14,8 @@ args=("$@")
 [ ${#args[@]} -gt 0 ] || args=(15)
 
 echo "== Building the Windows programs"
-cmake -S . -B build/win -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake >/dev/null
-cmake --build build/win -j2 --target startup_bench >/dev/null
+cmake --preset windows-tests >/dev/null
+cmake --build --preset windows-tests -j2 --target startup_bench >/dev/null
 
 echo "== Imported DLLs"
 for exe in Translator bare_window; do

@@ -8,6 +8,8 @@ have() { command -v "$1" >/dev/null 2>&1; }
 have cmake || need+=(cmake)
 have g++ || need+=(g++)
 have clang++ || need+=(clang)
+# lld links the Windows program built with clang (scripts/test.sh).
+have ld.lld || need+=(lld)
 [ -f /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a ] || need+=(libclang-rt-14-dev)
 [ -d /usr/src/googletest ] || need+=(googletest)
 have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
@@ -19,6 +21,10 @@ have xdotool || need+=(xdotool)
 have xprop || need+=(x11-utils)
 have import || need+=(imagemagick)
 have python3 || need+=(python3)
+# The release zip's check and the reproducibility check.
+have unzip || need+=(unzip)
+have strings || need+=(binutils)
+have git || need+=(git)
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"

@@ -22,9 +22,8 @@ if [ "${1:-}" = "--stop" ]; then
 fi
 
 scripts/install-deps.sh
-cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DTRANSLATOR_TESTS=OFF >/dev/null
-cmake --build build/app -j"$(nproc)" --target Translator
+cmake --preset windows-release >/dev/null
+cmake --build --preset windows-release -j"$(nproc)"
 EXE="build/app/bin/Translator.exe"
 echo "Built $EXE ($(stat -c %s "$EXE") bytes). A hotkey.txt beside it sets the hotkey."
 

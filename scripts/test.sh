@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the pure code natively under AddressSanitizer
-# and UBSan, the fuzz targets for a bounded time, and the Windows program
-# and its tests under Wine on a virtual display of their own.
+# and UBSan, the fuzz targets for a bounded time, the Windows program and its
+# tests under Wine on a virtual display of their own, the release zip, two
+# builds compared for reproducibility, and the program built with clang.
+# Configurations are the presets of CMakePresets.json; warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,6 +12,10 @@ JOBS="$(nproc)"
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 failed=0
 summary=()
+
+# The tests expect the default addresses, whatever an earlier configure set.
+addresses=(-DTRANSLATOR_DICTIONARY_BASE_ADDRESS=http://dict.example
+  -DTRANSLATOR_HOME_PAGE_ADDRESS=http://www.brindel-tovik.example)
 
 total_passed=0
 total_failed=0
@@ -38,14 +44,13 @@ run_ctest() { # <label> <build dir> [ctest args...]
 }
 
 echo "== Native build (ASan + UBSan)"
-cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DTRANSLATOR_SANITIZE=ON -DTRANSLATOR_TESTS=ON >/dev/null
-cmake --build build/native -j"$JOBS"
+cmake --preset native-sanitize -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null
+cmake --build --preset native-sanitize -j"$JOBS"
 run_ctest native build/native -j"$JOBS"
 
 echo "== Fuzzing (${FUZZ_SECONDS} s a target)"
-cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DTRANSLATOR_FUZZ=ON >/dev/null
-cmake --build build/fuzz -j"$JOBS" --target fuzz_targets
+cmake --preset fuzz -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null
+cmake --build --preset fuzz -j"$JOBS"
 for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
   name="$(basename "$fuzzer")"
@@ -63,9 +68,8 @@ for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
 done
 
 echo "== Windows build (MinGW-w64)"
-cmake -S . -B build/win -DCMAKE_BUILD_TYPE=Release -DTRANSLATOR_TESTS=ON \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake >/dev/null
-cmake --build build/win -j"$JOBS"
+cmake --preset windows-tests -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null
+cmake --build --preset windows-tests -j"$JOBS"
 
 echo "== Windows tests under Wine"
 source scripts/wine-session.sh
@@ -75,6 +79,49 @@ trap wine_session_stop EXIT
 wine_session_start
 # One at a time: the tests share the keyboard, the foreground and the clipboard.
 run_ctest windows build/win -j1
+wine_session_stop
+trap - EXIT
+
+# A check by a script: one line in the summary, counted as one test.
+run_check() { # <label> <command...>
+  local label="$1" log
+  shift
+  log="build/check-$label.log"
+  if "$@" 2>&1 | tee "$log"; then
+    local last
+    last="$(tail -1 "$log")"
+    summary+=("$label: ${last#"$label: "}")
+    total_passed=$((total_passed + 1))
+  else
+    summary+=("$label: FAILED (see $log)")
+    total_failed=$((total_failed + 1))
+    failed=1
+  fi
+}
+
+echo "== Release zip"
+package_and_check() {
+  scripts/package.sh -DTRANSLATOR_WERROR=ON "${addresses[@]}" && scripts/check-package.sh
+}
+run_check package package_and_check
+
+echo "== Reproducibility: two release builds in two folders"
+run_check reproducible scripts/check-reproducible.sh
+
+echo "== Windows build with clang (MinGW-w64 headers and libraries, lld)"
+clang_build() {
+  cmake --preset windows-clang -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null &&
+    cmake --build --preset windows-clang -j"$JOBS" >build/win-clang.log 2>&1 || {
+    cat build/win-clang.log
+    return 1
+  }
+  # Warnings of the linker are no errors: look for any.
+  if grep -i 'warning' build/win-clang.log; then
+    return 1
+  fi
+  echo "Translator.exe built with $(clang++ --version | head -1), no warnings"
+}
+run_check clang clang_build
 
 echo
 echo "== Summary"

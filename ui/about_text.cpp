@@ -1,6 +1,7 @@
 // The text of the About box.
 #include "ui/about_text.h"
 
+#include "app/product.h"
 #include "lookup/addresses.h"
 
 namespace ui {
@@ -11,7 +12,7 @@ std::string AboutText() {
     for (const wchar_t* c = lookup::HomePageAddress; *c; ++c) {
         homePage.push_back(static_cast<char>(*c));
     }
-    return "Copyright (c) Brindel Tovik. This program is freeware.\r\n" + homePage +
+    return TRANSLATOR_MAKER_NOTICE "\r\n" + homePage +
            "\r\n"
            "\r\n"
            "New in version 1.01: Select one word press CTRL+ALT+F12 and this word was "

@@ -1,13 +1,15 @@
 // The main window's description: its caption, size and font, and a row for each control.
 #include "ui/form1_description.h"
 
+#include "app/product.h"
+
 namespace ui {
 
 using forms::Align;
 
 const forms::FormDescription Form1Window = {
     L"TForm1",
-    L"Brindel Tovik Translator 1.03 - (c) Brindel Tovik, freeware",
+    L"" TRANSLATOR_PRODUCT_NAME " " TRANSLATOR_VERSION " - (c) Brindel Tovik, freeware",
     606,
     480,
     L"MS Sans Serif",

@@ -28,6 +28,9 @@ void CheckValue(HotKey value) {
 
 } // namespace
 
+// libFuzzer's entry point, declared by no header of its own.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fixtures::TableLayout us(fixtures::UsEnglishKeyNames());
     static const fixtures::TableLayout german(fixtures::GermanKeyNames());
