@@ -16,4 +16,18 @@ std::wstring FromAnsi(std::string_view text) {
     return result;
 }
 
+bool AnsiCodePageHolds(std::wstring_view character) {
+    // A UTF-8 system code page (a Windows 10 option) holds every character,
+    // and takes neither of the flags below.
+    if (GetACP() == CP_UTF8) {
+        return true;
+    }
+    char bytes[8];
+    BOOL usedDefault = FALSE;
+    const int written = WideCharToMultiByte(
+        CP_ACP, WC_NO_BEST_FIT_CHARS, character.data(), static_cast<int>(character.size()), bytes,
+        static_cast<int>(sizeof bytes), nullptr, &usedDefault);
+    return written > 0 && !usedDefault;
+}
+
 } // namespace forms

@@ -216,6 +216,12 @@ void BrowserHost::UIDeactivate() noexcept {
 }
 
 void BrowserHost::FrameActivated(bool active) noexcept {
+    // The window may be told more than once (restoring it, then bringing it
+    // to the front): the control hears of changes only.
+    if (active == frameActive_) {
+        return;
+    }
+    frameActive_ = active;
     if (IOleInPlaceActiveObject* object = ActiveObject()) {
         object->OnFrameWindowActivate(active ? TRUE : FALSE);
     }

@@ -73,8 +73,10 @@ class BrowserHost : private MessageTarget {
     // The frame window has been activated or deactivated.
     void FrameActivated(bool active) noexcept;
 
-    // The control's object, once made; for tests and diagnostics.
+    // The control's object and the sink of its events, once made; for tests
+    // and diagnostics.
     IUnknown* ControlObject() const noexcept { return object_.Get(); }
+    IDispatch* EventSink() const noexcept { return sink_.Get(); }
 
     // Raised from the control's events with the address concerned:
     // BeforeNavigate2 (about to load), NavigateComplete2 (loaded) and
@@ -106,6 +108,7 @@ class BrowserHost : private MessageTarget {
     ComPtr<IConnectionPoint> events_;
     DWORD eventsCookie_ = 0;
     std::deque<std::wstring> newWindows_; // addresses to load here, oldest first
+    bool frameActive_ = false;
     WindowFont font_;
 };
 

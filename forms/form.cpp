@@ -113,19 +113,49 @@ bool TForm::PreTranslateMessage(MSG& msg) {
         return false;
     }
     NoticeFocusChange();
-    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
-        const HWND focus = GetFocus();
-        Control* holder = ControlHolding(focus);
-        if (holder && holder->TakesKeysFirst()) {
-            if (holder->TranslateKey(msg)) {
-                return true;
-            }
-            if (!ForTheDialogKeys(msg, focus)) {
-                return false;
-            }
+    const bool tab = msg.message == WM_KEYDOWN && msg.wParam == VK_TAB;
+    const bool backwards = GetKeyState(VK_SHIFT) < 0;
+    const HWND focus = GetFocus();
+    Control* holder = ControlHolding(focus);
+    if (holder && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+        if (holder->TranslateKey(msg)) {
+            return true;
+        }
+        if (!ForTheDialogKeys(msg, focus)) {
+            return false;
+        }
+        if (tab) {
+            // The tab order goes on from the control, however deep inside
+            // it the focus was.
+            FocusByTab(holder->handle(), backwards);
+            return true;
         }
     }
-    return IsDialogMessageW(hwnd_, &msg);
+    if (!IsDialogMessageW(hwnd_, &msg)) {
+        return false;
+    }
+    // Tabbed into a control with windows of its own: it goes on into its
+    // content, as a Tab inside it would.
+    if (tab && !holder) {
+        if (Control* entered = ControlHolding(GetFocus())) {
+            entered->TabbedInto();
+        }
+    }
+    return true;
+}
+
+void TForm::FocusByTab(HWND from, bool backwards) {
+    const HWND target = GetNextDlgTabItem(hwnd_, from, backwards);
+    if (!target) {
+        return;
+    }
+    SetFocus(target);
+    if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+        SendMessageW(target, EM_SETSEL, 0, -1);
+    }
+    if (Control* entered = ControlHolding(target)) {
+        entered->TabbedInto();
+    }
 }
 
 // Looked at again only when the focus has moved since the last message: this
@@ -197,29 +227,25 @@ LRESULT TForm::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             }
         }
         return 0; // Escape (IDCANCEL) presses nothing.
-    case WM_NEXTDLGCTL: {
-        // Sent by the dialog keys: the next or previous tab stop, or a given
-        // control. Inside a control with windows of its own, the tab order
-        // goes on from the control.
-        HWND from = GetFocus();
-        if (Control* holder = ControlHolding(from)) {
-            from = holder->handle();
-        }
-        const bool byTab = LOWORD(lParam) == 0;
-        const HWND target =
-            byTab ? GetNextDlgTabItem(hwnd, from, wParam != 0) : reinterpret_cast<HWND>(wParam);
-        if (target) {
-            SetFocus(target);
-            if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
-                SendMessageW(target, EM_SETSEL, 0, -1);
+    case WM_NEXTDLGCTL:
+        // Sent by the dialog keys on some systems: the next or previous tab
+        // stop, or a given control.
+        if (LOWORD(lParam) == 0) {
+            HWND from = GetFocus();
+            if (Control* holder = ControlHolding(from)) {
+                from = holder->handle();
             }
-            Control* entered = ControlHolding(target);
-            if (byTab && entered) {
-                entered->TabbedInto();
+            const HWND target = GetNextDlgTabItem(hwnd, from, wParam != 0);
+            if (target) {
+                SetFocus(target);
+                if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+                    SendMessageW(target, EM_SETSEL, 0, -1);
+                }
             }
+        } else if (wParam) {
+            SetFocus(reinterpret_cast<HWND>(wParam));
         }
         return 0;
-    }
     case DM_GETDEFID:
         return defaultButtonId_ ? MAKELRESULT(defaultButtonId_, DC_HASDEFID) : 0;
     case WM_SIZE:

@@ -1,8 +1,10 @@
 // The lookup commands of the main window: Translate, the pair list's
 // relabelling of the directions, and the browser's back, forward, refresh
 // and home.
+#include "forms/ansi_text.h"
 #include "forms/error.h"
 #include "forms/message_boxes.h"
+#include "lookup/address_text.h"
 #include "lookup/addresses.h"
 #include "lookup/language_pairs.h"
 #include "lookup/query_address.h"
@@ -17,8 +19,10 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
         forms::ShowSimpleMessage(handle(), L"Insert a text to translation", application().Title());
         return;
     }
+    // What the system's code page cannot hold would reach the service as "?".
     const auto address =
-        lookup::QueryAddressFor(ComboBox1.ItemIndex(), RadioGroup1.ItemIndex(), text);
+        lookup::QueryAddressFor(ComboBox1.ItemIndex(), RadioGroup1.ItemIndex(),
+                                lookup::TextForAddress(text, &forms::AnsiCodePageHolds));
     if (!address) {
         throw forms::Error(L"Pick a language pair and a direction");
     }

@@ -1,11 +1,16 @@
 // The browser component in a real top-level window, driven against a local
 // HTTP server that records what reaches the wire.
 #include "forms/browser_host.h"
+#include "forms/com_ptr.h"
 #include "forms/error.h"
 #include "tests/win/support/local_http_server.h"
 #include "tests/win/support/message_pump.h"
 
 #include <gtest/gtest.h>
+
+#include <exdispid.h>
+#include <ocidl.h>
+#include <oleauto.h>
 
 #include <algorithm>
 #include <memory>
@@ -71,7 +76,7 @@ struct Seen {
 class BrowserHostTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
         frame_ = CreateFrame();
         ASSERT_NE(frame_, nullptr);
         browser_ = std::make_unique<forms::BrowserHost>();
@@ -83,7 +88,7 @@ class BrowserHostTest : public ::testing::Test {
         if (IsWindow(frame_)) {
             DestroyWindow(frame_);
         }
-        CoUninitialize();
+        OleUninitialize();
     }
 
     // Navigates and waits until the control has finished with the address,
@@ -277,6 +282,49 @@ TEST_F(BrowserHostTest, DestroyingTheComponentOrItsParentTearsTheControlDown) {
             DestroyWindow(frame);
         }
     }
+}
+
+// What a page's link with target=_blank or its script's window.open makes
+// the control fire; the answer goes back through Cancel.
+TEST_F(BrowserHostTest, NewWindowIsCancelledAndItsAddressLoadsInPlace) {
+    NavigateAndWait(server_.base() + L"/first");
+    // The host's own sink, which the control fires its events at.
+    IDispatch* sink = browser_->EventSink();
+    ASSERT_NE(sink, nullptr);
+
+    const std::wstring address = server_.base() + L"/popup";
+    BSTR url = SysAllocString(address.c_str());
+    BSTR context = SysAllocString((server_.base() + L"/first").c_str());
+    IDispatch* newWindow = nullptr;
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    // NewWindow3(ppDisp, Cancel, dwFlags, bstrUrlContext, bstrUrl), last first.
+    VARIANT args[5];
+    for (VARIANT& a : args) {
+        VariantInit(&a);
+    }
+    V_VT(&args[0]) = VT_BSTR;
+    V_BSTR(&args[0]) = url;
+    V_VT(&args[1]) = VT_BSTR;
+    V_BSTR(&args[1]) = context;
+    V_VT(&args[2]) = VT_UI4;
+    V_UI4(&args[2]) = 0;
+    V_VT(&args[3]) = VT_BYREF | VT_BOOL;
+    V_BOOLREF(&args[3]) = &cancel;
+    V_VT(&args[4]) = VT_BYREF | VT_DISPATCH;
+    V_DISPATCHREF(&args[4]) = &newWindow;
+    DISPPARAMS params{args, nullptr, 5, 0};
+    EXPECT_EQ(sink->Invoke(DISPID_NEWWINDOW3, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                           &params, nullptr, nullptr, nullptr),
+              S_OK);
+    SysFreeString(url);
+    SysFreeString(context);
+
+    EXPECT_EQ(cancel, VARIANT_TRUE) << "the control would make a window of its own";
+    EXPECT_EQ(newWindow, nullptr);
+    // Loaded here, once the event has returned.
+    EXPECT_TRUE(
+        testsupport::PumpMessagesUntil([&] { return Contains(seen_.before, address); }, kWaitMs));
+    EXPECT_TRUE(WaitForRequest("/popup"));
 }
 
 } // namespace

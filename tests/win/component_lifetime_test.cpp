@@ -147,7 +147,7 @@ void Form(Order order) {
 }
 
 TEST(ComponentLifetime, NoMessageReachesAWrapperThatIsGone) {
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     const struct {
         const char* wrapper;
         void (*run)(Order);
@@ -167,7 +167,7 @@ TEST(ComponentLifetime, NoMessageReachesAWrapperThatIsGone) {
             EXPECT_EQ(forms::StrayMessageCount(), strayBefore);
         }
     }
-    CoUninitialize();
+    OleUninitialize();
 }
 
 } // namespace

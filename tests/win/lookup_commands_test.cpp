@@ -79,7 +79,6 @@ TEST(Translate, TextGoesIntoTheAddressUnaltered) {
         {"three blanks", L"   "},
         {"hash, percent, question mark, plus", L"#x%41?y+z"},
         {"umlauts", L"H\u00e4user \u00d6l Stra\u00dfe"},
-        {"Chinese", L"\u8bcd\u5178"},
         {"line breaks", L"one\r\ntwo"},
         {"a megabyte", std::wstring(1 << 20, L'w')},
     };
@@ -90,6 +89,33 @@ TEST(Translate, TextGoesIntoTheAddressUnaltered) {
         EXPECT_EQ(Translate(w), Base + L"/?search=" + c.text);
     }
     EXPECT_TRUE(IsWindowVisible(w.handle()));
+}
+
+TEST(Translate, WhatTheSystemsCodePageCannotHoldGoesAsUtf8) {
+    // This test bed's code page is Windows-1252, as on a Western Windows:
+    // it holds umlauts and the euro sign, but no Chinese and nothing beyond
+    // the Basic Multilingual Plane.
+    ASSERT_EQ(GetACP(), 1252u);
+    MainWindow w;
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* inTheAddress;
+    } cases[] = {
+        {L"Haus", L"Haus"},
+        {L"H\u00e4user", L"H\u00e4user"},
+        {L"a&b", L"a&b"},
+        {L"\u5bb6", L"%E5%AE%B6"},
+        {L"a\u5bb6b", L"a%E5%AE%B6b"},
+        {L"\u20ac", L"\u20ac"},
+        {L"\U0001F600", L"%F0%9F%98%80"},
+        {L"\u8bcd\u5178", L"%E8%AF%8D%E5%85%B8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.inTheAddress)));
+        w.form().Editbox1.SetText(c.text);
+        EXPECT_EQ(Translate(w), Base + L"/?search=" + c.inTheAddress);
+        EXPECT_EQ(w.form().Editbox1.Text(), c.text); // the edit box keeps the text as typed
+    }
 }
 
 TEST(Translate, EmptyTextShowsTheSimpleMessageAndLoadsNothing) {

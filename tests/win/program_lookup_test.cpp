@@ -65,18 +65,27 @@ TEST(ProgramLookup, TypedTextReachesTheServiceAsItsQueryAddress) {
     ASSERT_NE(translate, nullptr);
     const HWND edit = FindWindowExW(GetParent(translate), nullptr, L"Edit", nullptr);
     ASSERT_NE(edit, nullptr);
-    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Haus"));
-    PostMessageW(translate, BM_CLICK, 0, 0);
-    const bool seen = testsupport::PumpMessagesUntil(
+    const struct {
+        const wchar_t* text;
         // Through a proxy the request names the whole address; Wine's
         // network layer writes the default port into it.
-        [&] { return proxy.received("http://dict.example:80/?search=Haus"); }, 10000);
+        const char* onTheWire;
+    } cases[] = {
+        {L"Haus", "http://dict.example:80/?search=Haus"},
+        // What the system's code page cannot hold goes as UTF-8, not as "?".
+        {L"\u5bb6", "http://dict.example:80/?search=%E5%AE%B6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.onTheWire);
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text));
+        PostMessageW(translate, BM_CLICK, 0, 0);
+        EXPECT_TRUE(
+            testsupport::PumpMessagesUntil([&] { return proxy.received(c.onTheWire); }, 10000))
+            << "requests seen: " << ::testing::PrintToString(proxy.requests());
+    }
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    const auto exitCode = program.WaitForExit();
-
-    EXPECT_TRUE(seen) << "requests seen: " << ::testing::PrintToString(proxy.requests());
-    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(program.WaitForExit(), 0u);
 }
 
 } // namespace

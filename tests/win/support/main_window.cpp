@@ -12,7 +12,13 @@ MainWindow::MainWindow() {
     PumpUntil([this] { return GetForegroundWindow() == handle() && GetFocus() != nullptr; }, 3000);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // A closed window leaves the quit message for the loop that ran it:
+    // the next window of this thread starts without it.
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
 
 bool MainWindow::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
