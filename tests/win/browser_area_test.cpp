@@ -174,6 +174,23 @@ TEST(BrowserArea, KeysInThePageGoToTheControlFirstAndNeverPressAPanelButton) {
     }
 }
 
+TEST(BrowserArea, AfterWorkingInThePageTypingInTheEditBoxGoesToTheEditBox) {
+    PageInWindow page(true, DLGC_WANTALLKEYS); // a page that would take every key
+    page.FocusThePage();
+    PressChord({VK_DOWN});
+    page.window().Pump(100);
+    ClickAt(page.form().Editbox1.handle());
+    ASSERT_TRUE(
+        page.window().PumpUntil([&] { return GetFocus() == page.form().Editbox1.handle(); }, 2000));
+    SendMessageW(page.form().Editbox1.handle(), EM_SETSEL, 4, 4);
+    page.log().offered.clear();
+    PressChord({'S'});
+    EXPECT_TRUE(
+        page.window().PumpUntil([&] { return page.form().Editbox1.Text() == L"Hauss"; }, 2000))
+        << "edit box holds " << testing::PrintToString(page.form().Editbox1.Text());
+    EXPECT_TRUE(page.log().offered.empty()) << "the page still got the keys";
+}
+
 TEST(BrowserArea, TabFromAboutEntersThePageAtItsFirstElement) {
     PageInWindow page;
     SetFocus(page.form().Button7.handle());
