@@ -203,7 +203,7 @@ void BrowserHost::TabbedInto() {
     tab.message = WM_KEYDOWN;
     tab.wParam = VK_TAB;
     tab.lParam = static_cast<LPARAM>(MapVirtualKeyW(VK_TAB, MAPVK_VK_TO_VSC)) << 16 | 1;
-    tab.time = GetMessageTime();
+    tab.time = static_cast<DWORD>(GetMessageTime());
     active->AddRef();
     active->TranslateAccelerator(&tab);
     active->Release();

@@ -51,7 +51,7 @@ std::wstring TextForAddress(std::wstring_view text, const CodePageHolds& holds) 
             continue;
         }
         std::size_t units = 1;
-        char32_t codePoint = c;
+        char32_t codePoint = static_cast<char32_t>(c);
         if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             units = 2;
             codePoint = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) +
