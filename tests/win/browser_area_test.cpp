@@ -11,6 +11,7 @@
 #include "tests/win/support/main_window.h"
 #include "tests/win/support/plain_window.h"
 #include "tests/win/support/test_browser_control.h"
+#include "tests/win/support/waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -67,23 +68,8 @@ bool HasKeyDown(const std::vector<MSG>& messages, WORD key) {
     });
 }
 
-// Pumps until the window has held the foreground for a moment: under Wine
-// the window manager's answers to earlier activations may still arrive.
 bool SettleInFront(MainWindow& w, HWND window) {
-    ULONGLONG since = 0;
-    return w.PumpUntil(
-        [&] {
-            if (GetForegroundWindow() != window) {
-                since = 0;
-                return false;
-            }
-            const ULONGLONG now = GetTickCount64();
-            if (since == 0) {
-                since = now;
-            }
-            return now - since >= 300;
-        },
-        5000);
+    return testsupport::HoldsTheForeground(window, [&] { w.Pump(10); });
 }
 
 enum class Ends { InThePage, OnTranslate, OnAbout, Closed };

@@ -24,25 +24,6 @@ HWND FocusOf(HWND window) {
     return info.hwndFocus;
 }
 
-// Waits until the window has held the foreground for a moment: under Wine
-// the window manager's answers to earlier activations may still arrive.
-bool InFrontForAMoment(HWND window) {
-    ULONGLONG since = 0;
-    return WaitFor(
-        [&] {
-            if (GetForegroundWindow() != window) {
-                since = 0;
-                return false;
-            }
-            const ULONGLONG now = GetTickCount64();
-            if (since == 0) {
-                since = now;
-            }
-            return now - since >= 300;
-        },
-        5000);
-}
-
 class RunningProgram {
   public:
     RunningProgram()
@@ -105,7 +86,7 @@ TEST(ProgramBrowserArea, TypingInTheBrowserAreaNeverClosesTheProgramAndTabLeaves
     RunningProgram program;
     ASSERT_TRUE(program.Started());
     SetForegroundWindow(program.window());
-    ASSERT_TRUE(InFrontForAMoment(program.window()));
+    ASSERT_TRUE(testsupport::HoldsTheForeground(program.window()));
     program.LookUp(L"Haus"); // the control exists from here on; Translate has the focus
     ASSERT_TRUE(program.FocusIn(program.translate()));
 

@@ -33,25 +33,18 @@ void PressRoadHotKey(DWORD holdMs) {
 SelectionTarget::SelectionTarget(const std::wstring& escapedText, const std::function<void()>& pump)
     : process_(std::make_unique<ChildProcess>(Quoted(ExeDir() + L"selection_target.exe") + L" " +
                                               Quoted(escapedText))) {
-    constexpr ULONGLONG kSettledMs = 300;
-    ULONGLONG inFrontSince = 0;
     WaitFor(
         [&] {
             if (pump) {
                 pump();
             }
             window_ = FindTopWindow(process_->Id(), L"SelectionTarget");
-            if (window_ == nullptr || GetForegroundWindow() != window_) {
-                inFrontSince = 0;
-                return false;
-            }
-            const ULONGLONG now = GetTickCount64();
-            if (inFrontSince == 0) {
-                inFrontSince = now;
-            }
-            return now - inFrontSince >= kSettledMs;
+            return window_ != nullptr;
         },
         10000);
+    if (window_) {
+        HoldsTheForeground(window_, pump);
+    }
 }
 
 SelectionTarget::~SelectionTarget() {

@@ -30,10 +30,7 @@ void PressRoadHotKey(DWORD holdMs = 0);
 // A program in front with a selected text in a focused edit control (the
 // helper program selection_target.exe); a line break in the text is given
 // as backslash n. Waits until its window has held the foreground for a
-// moment: under Wine the window manager's answer to an earlier activation of
-// another window can still arrive and take the foreground back. A window of
-// this process handles those late answers only while its messages flow, so
-// a test with one passes pump, which the wait calls between its looks.
+// moment (HoldsTheForeground, with pump for a window of this process).
 class SelectionTarget {
   public:
     explicit SelectionTarget(const std::wstring& escapedText,

@@ -1,3 +1,4 @@
+// Bounded waits of the tests.
 #include "tests/win/support/waiting.h"
 
 namespace testsupport {
@@ -11,6 +12,27 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
         Sleep(10);
     }
     return true;
+}
+
+bool HoldsTheForeground(HWND window, const std::function<void()>& pump, DWORD timeoutMs) {
+    constexpr ULONGLONG kSettledMs = 300;
+    ULONGLONG inFrontSince = 0;
+    return WaitFor(
+        [&] {
+            if (pump) {
+                pump();
+            }
+            if (GetForegroundWindow() != window) {
+                inFrontSince = 0;
+                return false;
+            }
+            const ULONGLONG now = GetTickCount64();
+            if (inFrontSince == 0) {
+                inFrontSince = now;
+            }
+            return now - inFrontSince >= kSettledMs;
+        },
+        timeoutMs);
 }
 
 } // namespace testsupport
