@@ -34,7 +34,8 @@ using hotkey::x11::HotKeyGrab;
 
 // An Xvfb of its own on a free display number, which the server picks and
 // tells through a pipe (-displayfd), so that tests and other sessions on the
-// machine never race for a number.
+// machine never race for a number. The server ends when its last client goes
+// (-terminate): a test program that dies leaves no server behind.
 class VirtualDisplay {
   public:
     VirtualDisplay() {
@@ -49,8 +50,8 @@ class VirtualDisplay {
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd,  "-nolisten",
-                                         "tcp",  "-screen",    "0", "320x240x24"};
+        std::vector<std::string> args = {"Xvfb",       "-displayfd", fd,  "-nolisten", "tcp",
+                                         "-terminate", "-screen",    "0", "320x240x24"};
         std::vector<char*> argv;
         for (auto& a : args) {
             argv.push_back(a.data());
