@@ -399,4 +399,33 @@ TEST_F(X11Selection, OwnerThatNeverAnswersEndsTheReadAtTheBound) {
     }
 }
 
+TEST_F(X11Selection, EventsOfTheProgramsOtherWindowsStayQueued) {
+    // The reader shares the program's connection: a message to another of the
+    // program's windows, not yet read when the read starts, is still queued after it.
+    Display* d = program_.get();
+    const Window window =
+        XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, InputOnly, nullptr, 0, nullptr);
+    XSync(d, False);
+    SelectionReader reader(d);
+    SelectionOwner owner(server_.Name(), Offer{Offer::Answer::Utf8, "Haus", 0}, std::nullopt);
+    ASSERT_TRUE(owner.Owns());
+
+    const Connection other(XOpenDisplay(server_.Name().c_str()));
+    ASSERT_TRUE(other);
+    XClientMessageEvent message{};
+    message.type = ClientMessage;
+    message.window = window;
+    message.message_type = XInternAtom(other.get(), "TRANSLATOR_TEST", False);
+    message.format = 32;
+    message.data.l[0] = 42;
+    XSendEvent(other.get(), window, False, NoEventMask, reinterpret_cast<XEvent*>(&message));
+    XSync(other.get(), False);
+
+    EXPECT_EQ(reader.ReadText(kBound), std::optional<std::string>("Haus"));
+    XEvent event;
+    ASSERT_TRUE(XCheckTypedWindowEvent(d, window, ClientMessage, &event));
+    EXPECT_EQ(event.xclient.data.l[0], 42);
+    XDestroyWindow(d, window);
+}
+
 } // namespace
