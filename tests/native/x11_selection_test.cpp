@@ -347,8 +347,8 @@ TEST_F(X11Selection, ReadsTheSelectedTextAsUtf8) {
         SelectionOwner owner(server_.Name(), c.primary, c.clipboard);
         ASSERT_TRUE(owner.Owns());
         const std::optional<std::string> text = reader.ReadText(kBound);
-        ASSERT_EQ(text.has_value(), c.expected.has_value());
-        if (text) {
+        EXPECT_EQ(text.has_value(), c.expected.has_value());
+        if (text && c.expected) {
             EXPECT_EQ(text->size(), c.expected->size());
             EXPECT_TRUE(*text == *c.expected) << *text;
             // The answer's property is gone from the reader's window.
