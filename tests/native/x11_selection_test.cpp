@@ -4,14 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "forms/x11_selection.h"
+#include "tests/native/support/virtual_display.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,79 +22,13 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using forms::SelectionReader;
 using std::chrono::milliseconds;
 
-// An Xvfb of its own on a free display number, which the server picks and
-// tells through a pipe (-displayfd), so that tests and other sessions on the
-// machine never race for a number. The server ends when its last client goes
-// (-terminate): a test program that dies leaves no server behind.
-class VirtualDisplay {
-  public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        const std::string fd = std::to_string(fds[1]);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {"Xvfb",       "-displayfd", fd,  "-nolisten", "tcp",
-                                         "-terminate", "-screen",    "0", "320x240x24"};
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) {
-            pid_ = 0;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        // The number comes once the server listens.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (pid_ != 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty()) {
-            name_ = ":" + number;
-        }
-    }
-
-    ~VirtualDisplay() {
-        if (pid_ != 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-    }
-
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    // ":N", or empty when the server did not start.
-    const std::string& Name() const { return name_; }
-
-  private:
-    pid_t pid_ = 0;
-    std::string name_;
-};
-
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using Connection = std::unique_ptr<Display, DisplayCloser>;
+using testsupport::Connection;
+using testsupport::VirtualDisplay;
 
 // How an owner of ours answers for one selection.
 struct Offer {
