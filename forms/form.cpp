@@ -113,11 +113,14 @@ bool TForm::PreTranslateMessage(MSG& msg) {
         return false;
     }
     NoticeFocusChange();
+    const bool keyboard = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
+    if (!keyboard) {
+        return IsDialogMessageW(hwnd_, &msg);
+    }
     const bool tab = msg.message == WM_KEYDOWN && msg.wParam == VK_TAB;
-    const bool backwards = GetKeyState(VK_SHIFT) < 0;
     const HWND focus = GetFocus();
     Control* holder = ControlHolding(focus);
-    if (holder && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+    if (holder) {
         if (holder->TranslateKey(msg)) {
             return true;
         }
@@ -127,7 +130,7 @@ bool TForm::PreTranslateMessage(MSG& msg) {
         if (tab) {
             // The tab order goes on from the control, however deep inside
             // it the focus was.
-            FocusByTab(holder->handle(), backwards);
+            FocusByTab(holder->handle(), GetKeyState(VK_SHIFT) < 0);
             return true;
         }
     }
@@ -144,16 +147,21 @@ bool TForm::PreTranslateMessage(MSG& msg) {
     return true;
 }
 
-void TForm::FocusByTab(HWND from, bool backwards) {
+// The next or previous tab stop after from, focused as the dialog keys do
+// it (an edit box's text selected); null when there is none.
+HWND TForm::FocusNextTabStop(HWND from, bool backwards) {
     const HWND target = GetNextDlgTabItem(hwnd_, from, backwards);
-    if (!target) {
-        return;
+    if (target) {
+        SetFocus(target);
+        if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+            SendMessageW(target, EM_SETSEL, 0, -1);
+        }
     }
-    SetFocus(target);
-    if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
-        SendMessageW(target, EM_SETSEL, 0, -1);
-    }
-    if (Control* entered = ControlHolding(target)) {
+    return target;
+}
+
+void TForm::FocusByTab(HWND from, bool backwards) {
+    if (Control* entered = ControlHolding(FocusNextTabStop(from, backwards))) {
         entered->TabbedInto();
     }
 }
@@ -231,17 +239,13 @@ LRESULT TForm::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         // Sent by the dialog keys on some systems: the next or previous tab
         // stop, or a given control.
         if (LOWORD(lParam) == 0) {
+            // Entering a control with windows of its own is told by the
+            // caller of the dialog keys (PreTranslateMessage), once.
             HWND from = GetFocus();
             if (Control* holder = ControlHolding(from)) {
                 from = holder->handle();
             }
-            const HWND target = GetNextDlgTabItem(hwnd, from, wParam != 0);
-            if (target) {
-                SetFocus(target);
-                if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
-                    SendMessageW(target, EM_SETSEL, 0, -1);
-                }
-            }
+            FocusNextTabStop(from, wParam != 0);
         } else if (wParam) {
             SetFocus(reinterpret_cast<HWND>(wParam));
         }

@@ -80,6 +80,7 @@ class TForm : public TObject, private MessageTarget {
     void NoticeFocusChange();
     void SyncDefaultButtonWithFocus(HWND focus);
     Control* ControlHolding(HWND window) const;
+    HWND FocusNextTabStop(HWND from, bool backwards);
     void FocusByTab(HWND from, bool backwards);
     HWND FindControl(int id) const;
     void FocusFirstControl();
