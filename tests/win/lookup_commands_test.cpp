@@ -92,10 +92,12 @@ TEST(Translate, TextGoesIntoTheAddressUnaltered) {
 }
 
 TEST(Translate, WhatTheSystemsCodePageCannotHoldGoesAsUtf8) {
-    // This test bed's code page is Windows-1252, as on a Western Windows:
-    // it holds umlauts and the euro sign, but no Chinese and nothing beyond
-    // the Basic Multilingual Plane.
-    ASSERT_EQ(GetACP(), 1252u);
+    // The table is that of Windows-1252, the code page of a Western Windows
+    // and of this test bed: it holds umlauts and the euro sign, but no
+    // Chinese and nothing beyond the Basic Multilingual Plane.
+    if (GetACP() != 1252) {
+        GTEST_SKIP() << "the table is for Windows-1252; this system's code page is " << GetACP();
+    }
     MainWindow w;
     struct Case {
         const wchar_t* text;

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,13 +65,22 @@ class RunningProgram {
     bool FocusIn(HWND expected) const {
         return WaitFor([&] { return FocusOf(window_) == expected; }, 3000);
     }
+    // Presses the keys until the focus has left the browser area (a page
+    // may have many links to walk through) and returns where it went.
+    HWND LeaveBrowserWith(const std::vector<WORD>& keys) const {
+        for (int press = 0; press < 100; ++press) {
+            PressChord(keys);
+            if (WaitFor([&] { return !InBrowser(FocusOf(window_)); }, 500)) {
+                return FocusOf(window_);
+            }
+        }
+        return FocusOf(window_);
+    }
+    bool InBrowser(HWND window) const {
+        return window && (window == browser_ || IsChild(browser_, window));
+    }
     bool FocusInBrowser() const {
-        return WaitFor(
-            [&] {
-                const HWND focus = FocusOf(window_);
-                return focus && (focus == browser_ || IsChild(browser_, focus));
-            },
-            3000);
+        return WaitFor([&] { return InBrowser(FocusOf(window_)); }, 3000);
     }
 
   private:
@@ -102,13 +112,13 @@ TEST(ProgramBrowserArea, TypingInTheBrowserAreaNeverClosesTheProgramAndTabLeaves
     EXPECT_TRUE(program.FocusInBrowser());
 
     // Out of the browser area along the tab order: Tab to Translate,
-    // Shift+Tab to About.
-    PressChord({VK_TAB});
-    EXPECT_TRUE(program.FocusIn(program.translate()));
+    // Shift+Tab to About. On Windows a page with links takes Tab to walk
+    // through them first, and declines it after the last one; Wine's control
+    // has no page and declines it at once.
+    EXPECT_EQ(program.LeaveBrowserWith({VK_TAB}), program.translate());
     PressChord({VK_SHIFT, VK_TAB});
     ASSERT_TRUE(program.FocusInBrowser());
-    PressChord({VK_SHIFT, VK_TAB});
-    EXPECT_TRUE(program.FocusIn(program.about()));
+    EXPECT_EQ(program.LeaveBrowserWith({VK_SHIFT, VK_TAB}), program.about());
 }
 
 } // namespace
