@@ -44,9 +44,8 @@ class HotKeyHandler : public testing::Test {
 
     // Presses the hotkey from another process while our messages flow.
     void PressHotKey() {
-        testsupport::ChildProcess presser(L"\"" + testsupport::ExeDir() + L"hotkey_press.exe\" " +
-                                          std::to_wstring(VK_CONTROL) + L" " +
-                                          std::to_wstring(VK_MENU) + L" " + std::to_wstring('T'));
+        testsupport::ChildProcess presser(
+            testsupport::PressKeysCommand({VK_CONTROL, VK_MENU, 'T'}));
         ASSERT_TRUE(presser.Started());
         window_->PumpUntil([&] { return presser.ExitCode().has_value(); }, 10000);
     }

@@ -4,6 +4,7 @@
 #include "forms/error.h"
 #include "hotkey/hotkey_manager.h"
 #include "tests/win/support/child_process.h"
+#include "tests/win/support/hotkey_road.h"
 #include "tests/win/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -88,8 +89,7 @@ TEST(HotKeyManager, PressedCombinationRaisesTheEvent) {
         presses.push_back({hotKey, index});
     };
     testsupport::ChildProcess presser(
-        L"\"" + testsupport::ExeDir() + L"hotkey_press.exe\" " + std::to_wstring(VK_CONTROL) +
-        L" " + std::to_wstring(VK_SHIFT) + L" " + std::to_wstring(kVirtualKey));
+        testsupport::PressKeysCommand({VK_CONTROL, VK_SHIFT, static_cast<BYTE>(kVirtualKey)}));
     ASSERT_TRUE(presser.Started());
     PumpMessagesUntil([&] { return !presses.empty(); }, 10000);
     // Let the rest of the key events arrive: they must raise nothing more.

@@ -15,7 +15,7 @@ std::wstring Quoted(const std::wstring& text) {
 
 const char* const kRoadHotKeyText = "Ctrl+Alt+T\r\n";
 
-void PressKeys(const std::vector<BYTE>& keys, DWORD holdMs) {
+std::wstring PressKeysCommand(const std::vector<BYTE>& keys, DWORD holdMs) {
     std::wstring line = Quoted(ExeDir() + L"hotkey_press.exe");
     if (holdMs > 0) {
         line += L" --hold-ms=" + std::to_wstring(holdMs);
@@ -23,7 +23,11 @@ void PressKeys(const std::vector<BYTE>& keys, DWORD holdMs) {
     for (const BYTE key : keys) {
         line += L" " + std::to_wstring(key);
     }
-    RunProcess(line);
+    return line;
+}
+
+void PressKeys(const std::vector<BYTE>& keys, DWORD holdMs) {
+    RunProcess(PressKeysCommand(keys, holdMs));
 }
 
 void PressRoadHotKey(DWORD holdMs) {

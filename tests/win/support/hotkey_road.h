@@ -24,6 +24,9 @@ constexpr unsigned kRoadHotKeyValue = 0x4000 + 0x8000 + 'T';
 // modifiers first, the key last; it ends when all keys are up. holdMs keeps
 // the modifiers down that long after the key.
 void PressKeys(const std::vector<BYTE>& keys, DWORD holdMs = 0);
+// The command line of that process, for a test that starts it itself and
+// lets its own messages flow meanwhile.
+std::wstring PressKeysCommand(const std::vector<BYTE>& keys, DWORD holdMs = 0);
 // Presses the hotkey of kRoadHotKeyText that way.
 void PressRoadHotKey(DWORD holdMs = 0);
 
