@@ -1,7 +1,7 @@
 // Translator.exe: looks words up on an online dictionary and shows the
 // result page in its window.
-#include "forms/application.h"
-#include "forms/dpi_awareness.h"
+#include "forms/win32/application.h"
+#include "forms/win32/dpi_awareness.h"
 #include "ui/unit1.h"
 
 #include <windows.h>

@@ -9,8 +9,8 @@
 // the same folder. Usage: hotkey_bench [presses] [soak presses]
 // (defaults 100 and 1000). Exit code 0, 1 when the run could not be made.
 
-#include "forms/application.h"
-#include "forms/copy_keystroke.h"
+#include "forms/win32/application.h"
+#include "forms/win32/copy_keystroke.h"
 #include "ui/unit1.h"
 
 #include <windows.h>

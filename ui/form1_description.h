@@ -1,8 +1,7 @@
 // The main window's description: its caption, size and font, and a row for each control.
 #pragma once
 
-#include "forms/control.h"
-#include "forms/form.h"
+#include "forms/description.h"
 
 #include <cstddef>
 #include <string_view>

@@ -2,8 +2,8 @@
 // relabelling of the directions, and the browser's back, forward, refresh
 // and home.
 #include "forms/ansi_text.h"
+#include "forms/components.h"
 #include "forms/error.h"
-#include "forms/message_boxes.h"
 #include "lookup/address_text.h"
 #include "lookup/addresses.h"
 #include "lookup/language_pairs.h"

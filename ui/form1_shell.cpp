@@ -9,8 +9,8 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
 }
 
 void TForm1::Button7Click(TObject* /*Sender*/) {
-    // The result is not looked at: if the box cannot be shown, nothing happens.
-    MessageBoxA(handle(), AboutText().c_str(), "Description", MB_ICONINFORMATION);
+    forms::ShowAnsiMessageBox(handle(), AboutText(), "Description",
+                              forms::MessageIcon::Information);
 }
 
 void TForm1::CoolTrayIcon1Click(TObject* /*Sender*/) {

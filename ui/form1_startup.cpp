@@ -13,8 +13,8 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
     }
     FHotKey = HotKeyManager1.ParseHotKeyText(*line, true);
     if (FHotKey == 0) {
-        MessageBoxA(handle(), "Wrong HOTKEY defined. \r\nNO hotkey available", "Description",
-                    MB_ICONERROR);
+        forms::ShowAnsiMessageBox(handle(), "Wrong HOTKEY defined. \r\nNO hotkey available",
+                                  "Description", forms::MessageIcon::Error);
         return;
     }
     // A refused registration leaves the hotkey without effect, silently.

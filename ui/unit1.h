@@ -1,23 +1,11 @@
 // The main window: TForm1, its controls and components, and its handlers.
 #pragma once
 
-#include "forms/application.h"
-#include "forms/browser_control.h"
-#include "forms/button.h"
-#include "forms/clipboard_listener.h"
-#include "forms/combo_box.h"
-#include "forms/edit.h"
-#include "forms/form.h"
-#include "forms/label.h"
-#include "forms/main_icon.h"
-#include "forms/panel.h"
-#include "forms/radio_group.h"
-#include "forms/tray_icon.h"
+#include "forms/components.h"
 #include "hotkey/hotkey_manager.h"
 #include "hotkey/hotkey_value.h"
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace ui {
@@ -83,9 +71,8 @@ class TForm1 : public forms::TForm {
     void WireEvents();
 
     HotKey FHotKey = 0;
-    // Wakes the hotkey's wait for the copy as soon as the clipboard changes.
-    // Made at the first press: a run without a hotkey never listens.
-    std::optional<forms::ClipboardListener> clipboardListener_;
+    // What the hotkey looks up: the selection of the program with the focus.
+    forms::ForegroundSelection selection_;
 };
 
 // The one main window, set by the application object when it creates it.

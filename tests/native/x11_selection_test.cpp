@@ -3,7 +3,7 @@
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break its headers.
 #include <gtest/gtest.h>
 
-#include "forms/x11_selection.h"
+#include "forms/gtk/selection_reader.h"
 #include "tests/native/support/virtual_display.h"
 
 #include <X11/Xatom.h>

@@ -6,7 +6,7 @@
 // takes what the page wants (arrows, Page Down, Backspace, Ctrl+C, Tab
 // between links) in IOleInPlaceActiveObject::TranslateAccelerator and asks
 // for the keys of a focused text field through WM_GETDLGCODE.
-#include "forms/browser_event_sink.h"
+#include "forms/win32/browser_event_sink.h"
 #include "tests/win/support/keyboard.h"
 #include "tests/win/support/main_window.h"
 #include "tests/win/support/plain_window.h"

@@ -1,7 +1,7 @@
 // The browser component in a real top-level window, driven against a local
 // HTTP server that records what reaches the wire.
-#include "forms/browser_host.h"
-#include "forms/com_ptr.h"
+#include "forms/win32/browser_host.h"
+#include "forms/win32/com_ptr.h"
 #include "forms/error.h"
 #include "tests/win/support/local_http_server.h"
 #include "tests/win/support/message_pump.h"

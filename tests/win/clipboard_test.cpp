@@ -1,7 +1,7 @@
 // Reading the clipboard's text: the formats it may hold, and a clipboard
 // that another program holds open.
 
-#include "forms/clipboard.h"
+#include "forms/win32/clipboard.h"
 #include "forms/error.h"
 #include "tests/win/support/clipboard_content.h"
 #include "tests/win/support/hotkey_road.h"

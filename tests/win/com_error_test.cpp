@@ -1,8 +1,8 @@
 // Texts of failed COM calls: the object's own description where it supplies
 // one, otherwise the system's message for the result code.
-#include "forms/com_error.h"
+#include "forms/win32/com_error.h"
 #include "forms/error.h"
-#include "forms/system_error.h"
+#include "forms/win32/system_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Every wrapper that routes a window's messages to itself, destroyed in the
 // order a real shutdown uses and out of it: no message may ever reach a
 // wrapper that is gone. The routing's guard counts any that would.
-#include "forms/application.h"
-#include "forms/browser_host.h"
-#include "forms/main_icon.h"
-#include "forms/panel.h"
-#include "forms/radio_group.h"
-#include "forms/tray_icon.h"
-#include "forms/window_class.h"
-#include "hotkey/hotkey_manager.h"
+#include "forms/win32/application.h"
+#include "forms/win32/browser_host.h"
+#include "forms/win32/main_icon.h"
+#include "forms/win32/panel.h"
+#include "forms/win32/radio_group.h"
+#include "forms/win32/tray_icon.h"
+#include "forms/win32/window_class.h"
+#include "hotkey/win32/hotkey_manager.h"
 #include "tests/win/support/message_pump.h"
 #include "tests/win/support/plain_window.h"
 #include "ui/unit1.h"

@@ -3,7 +3,7 @@
 // each monitor's resolution from the start, so the system's own answer
 // cannot show here whether the program declared anything; on Windows a
 // program without a manifest starts unaware.)
-#include "forms/dpi_awareness.h"
+#include "forms/win32/dpi_awareness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Whatever a handler lets escape, wherever it runs, ends in one standard
 // error box with the error's text, and the program goes on.
-#include "forms/application.h"
+#include "forms/win32/application.h"
 #include "forms/error.h"
-#include "forms/form.h"
+#include "forms/win32/form.h"
 #include "tests/win/support/box_watcher.h"
 #include "tests/win/support/local_http_server.h"
 #include "tests/win/support/main_window.h"

@@ -3,7 +3,7 @@
 // key presses in other processes: what the browser is handed, the copy by
 // our own focused edit box, and a hotkey value that is not ours.
 
-#include "forms/clipboard.h"
+#include "forms/win32/clipboard.h"
 #include "lookup/query_address.h"
 #include "tests/win/support/child_process.h"
 #include "tests/win/support/clipboard_content.h"

@@ -4,8 +4,8 @@
 // without DISPLAY.
 
 #include "hotkey/hotkey_text.h"
-#include "hotkey/startup_modifier_names.h"
-#include "hotkey/win32_keyboard_layout.h"
+#include "hotkey/win32/startup_modifier_names.h"
+#include "hotkey/win32/win32_keyboard_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // pressed combination, and giving the combination up on destruction.
 
 #include "forms/error.h"
-#include "hotkey/hotkey_manager.h"
+#include "hotkey/win32/hotkey_manager.h"
 #include "tests/win/support/child_process.h"
 #include "tests/win/support/hotkey_road.h"
 #include "tests/win/support/test_paths.h"

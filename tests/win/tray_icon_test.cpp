@@ -1,6 +1,6 @@
 #include "forms/error.h"
-#include "forms/main_icon.h"
-#include "forms/tray_icon.h"
+#include "forms/win32/main_icon.h"
+#include "forms/win32/tray_icon.h"
 #include "tests/win/support/plain_window.h"
 #include "tests/win/support/shell_icons.h"
 #include "tests/win/support/test_paths.h"
