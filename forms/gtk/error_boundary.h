@@ -1,29 +1,43 @@
-// The one place where whatever a handler lets escape ends: the error box.
+// The one place where whatever a handler lets escape ends: the standard error
+// box shows it and the program goes on.
 #pragma once
+
+#include "forms/escaped_error.h"
 
 #include <gtk/gtk.h>
 
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace forms {
 
-// The window that owns the error box (the main window once it exists).
-void SetErrorBoxOwner(GtkWidget* owner);
+// Shows the error that is being handled (call it inside a catch block) in
+// the standard error box. Never throws.
+void ShowEscapedError() noexcept;
 
-// Shows the escaped exception in the standard error box: a forms::Error's
-// message, a std::exception's what(), or a general text for anything else.
-void ShowEscapedError(std::exception_ptr error) noexcept;
+// Runs a handler at a boundary that nothing may unwind through (a signal
+// handler, a main-loop callback): whatever escapes it is shown, and fallback
+// is returned in place of its result.
+template <class Handler, class Result> Result Guarded(Handler&& handler, Result fallback) noexcept {
+    try {
+        return std::forward<Handler>(handler)();
+    } catch (...) {
+        ShowEscapedError();
+        return fallback;
+    }
+}
 
-// Runs a handler; whatever escapes it is shown in the error box and the
-// program goes on. Every signal handler of the component layer runs through
-// this.
 template <class Handler> void Guarded(Handler&& handler) noexcept {
     try {
         std::forward<Handler>(handler)();
     } catch (...) {
-        ShowEscapedError(std::current_exception());
+        ShowEscapedError();
     }
 }
+
+// The window that owns the error box (the application's main window); none
+// until it is set.
+void SetErrorBoxOwner(GtkWidget* owner) noexcept;
 
 } // namespace forms

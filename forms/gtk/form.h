@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ namespace forms {
 
 class Application;
 
-// A top-level window holding controls in fixed places. Its client area is the
-// Windows build's client area for the same outer size. It works the dialog
+// A top-level window holding controls. Its client area is the Windows build's
+// client area for the same outer size; the form's own children stack from the
+// top (alTop) and the alClient one takes the rest, containers hold theirs in
+// fixed places. It works the dialog
 // keys as a Windows dialog does: Tab and Shift+Tab in the order of creation,
 // Enter for the focused button or else the default button, Alt with an access
 // key; Escape does nothing. Keys typed inside a control that takes keys first
@@ -62,19 +65,23 @@ class TForm : public TObject {
   private:
     static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self);
     static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
-    static void OnSizeAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer self);
+    static void OnMap(GtkWidget* widget, gpointer self);
+    static gboolean OnFocus(GtkWidget* widget, GtkDirectionType direction, gpointer self);
     bool HandleKey(const GdkEventKey& event);
-    void AlignControls(int width, int height);
     Control* ControlHolding(GtkWidget* widget) const;
+    void AppendTabStops(const Control* container, std::vector<Control*>& stops) const;
     void FocusByTab(bool backwards);
+    void FocusFirstControl();
 
     Application& app_;
     GtkWidget* window_ = nullptr;
-    GtkWidget* client_ = nullptr; // the GtkFixed of the client area
+    GtkWidget* client_ = nullptr; // the client area: a box stacking the form's own children
     GtkCssProvider* font_ = nullptr;
     Scaler scale_;
-    std::vector<Control*> controls_; // in the order of creation: the tab order
+    std::vector<Control*> controls_; // in the order of creation
+    std::map<const Control*, Control*> containerOf_; // none: on the form itself
     Control* defaultButton_ = nullptr;
+    bool mapped_ = false; // the window has been shown once
 };
 
 } // namespace forms

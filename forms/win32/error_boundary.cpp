@@ -13,18 +13,6 @@ HWND errorBoxOwner = nullptr;
 
 } // namespace
 
-std::wstring EscapedErrorMessage(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& ours) {
-        return ours.message();
-    } catch (const std::exception& standard) {
-        return FromAnsi(standard.what());
-    } catch (...) {
-        return L"Unknown error";
-    }
-}
-
 void ShowEscapedError() noexcept {
     try {
         ShowErrorBox(errorBoxOwner, EscapedErrorMessage(std::current_exception()),

@@ -2,6 +2,8 @@
 // box shows it and the program goes on.
 #pragma once
 
+#include "forms/escaped_error.h"
+
 #include <windows.h>
 
 #include <exception>
@@ -9,11 +11,6 @@
 #include <utility>
 
 namespace forms {
-
-// The message the standard error box shows for an escaped error: ours
-// (forms::Error) with its own message, a standard exception with its what()
-// text, anything else as "Unknown error".
-std::wstring EscapedErrorMessage(const std::exception_ptr& error);
 
 // Shows the error that is being handled (call it inside a catch block) in
 // the standard error box. Never throws.

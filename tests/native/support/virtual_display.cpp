@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace testsupport {
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0) {
         return;
@@ -27,7 +27,7 @@ VirtualDisplay::VirtualDisplay() {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> args = {"Xvfb",       "-displayfd", fd,  "-nolisten", "tcp",
-                                     "-terminate", "-screen",    "0", "320x240x24"};
+                                     "-terminate", "-screen",    "0", screen};
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());

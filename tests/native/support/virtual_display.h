@@ -15,7 +15,8 @@ namespace testsupport {
 // (-terminate): a test program that dies leaves no server behind.
 class VirtualDisplay {
   public:
-    VirtualDisplay();
+    // screen: width x height x depth of screen 0.
+    explicit VirtualDisplay(const std::string& screen = "320x240x24");
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;

@@ -1,0 +1,295 @@
+// The top-level window that holds the controls, with the dialog keys, over GTK.
+#include "forms/gtk/form.h"
+
+#include "forms/error.h"
+#include "forms/gtk/application.h"
+#include "forms/gtk/error_boundary.h"
+
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace forms {
+namespace {
+
+// The Windows build's window frame at 96 pixels per inch: the outer size of
+// the description less these is its client area, which is what a GTK window
+// sizes (the window manager draws the frame around it).
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 34;
+
+// The font family the description names when the desktop has it, else the
+// desktop's sans-serif family.
+std::string FontFamily(const wchar_t* face) {
+    const std::string wanted = ToUtf8(face ? face : L"");
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    pango_font_map_list_families(map, &families, &count);
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i) {
+        found = g_ascii_strcasecmp(pango_font_family_get_name(families[i]), wanted.c_str()) == 0;
+    }
+    g_free(families);
+    return found ? wanted : "Sans";
+}
+
+// Positions are described at 96 pixels per inch; the screen's resolution
+// scales them as it scales the font, so that texts keep their room.
+Scaler ScreenScaler() {
+    const double resolution = gdk_screen_get_resolution(gdk_screen_get_default());
+    if (resolution <= 0) {
+        return Scaler{};
+    }
+    return Scaler(static_cast<int>(std::lround(resolution)), 96);
+}
+
+std::string FormCss(const std::string& family, int pixelHeight) {
+    // The theme's own paddings and minimum heights would make buttons, boxes
+    // and lists larger than their places; the places are the description's.
+    return ".translator-form, .translator-form * { font-family: \"" + family +
+           "\"; font-size: " + std::to_string(pixelHeight) +
+           "px; }\n"
+           ".translator-form button, .translator-form entry, .translator-form combobox box,"
+           " .translator-form radiobutton {"
+           " min-height: 0; min-width: 0; padding-top: 0; padding-bottom: 0; }\n"
+           ".translator-form button, .translator-form entry {"
+           " padding-left: 4px; padding-right: 4px; }\n";
+}
+
+bool IsTab(guint key) {
+    return key == GDK_KEY_Tab || key == GDK_KEY_ISO_Left_Tab || key == GDK_KEY_KP_Tab;
+}
+
+bool IsEnter(guint key) {
+    return key == GDK_KEY_Return || key == GDK_KEY_KP_Enter || key == GDK_KEY_ISO_Enter;
+}
+
+} // namespace
+
+TForm::TForm(Application& owner, const FormDescription& description) : app_(owner) {
+    scale_ = ScreenScaler();
+    window_ = GTK_WIDGET(g_object_ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
+    gtk_window_set_title(GTK_WINDOW(window_), ToUtf8(description.caption).c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window_), scale_(description.width - kFrameWidth),
+                                scale_(description.height - kFrameHeight));
+    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+    gtk_style_context_add_class(gtk_widget_get_style_context(window_), "translator-form");
+
+    font_ = gtk_css_provider_new();
+    const int pixelHeight =
+        description.fontHeight < 0 ? -description.fontHeight : description.fontHeight;
+    const std::string css = FormCss(FontFamily(description.fontFace), pixelHeight);
+    gtk_css_provider_load_from_data(font_, css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(font_),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+
+    client_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(window_), client_);
+    gtk_widget_show(client_);
+
+    g_signal_connect(window_, "key-press-event", G_CALLBACK(&TForm::OnKeyPress), this);
+    g_signal_connect(window_, "delete-event", G_CALLBACK(&TForm::OnDelete), this);
+    g_signal_connect(window_, "map", G_CALLBACK(&TForm::OnMap), this);
+    g_signal_connect(window_, "focus", G_CALLBACK(&TForm::OnFocus), this);
+}
+
+TForm::~TForm() {
+    DestroyHandle();
+    if (font_) {
+        gtk_style_context_remove_provider_for_screen(gdk_screen_get_default(),
+                                                     GTK_STYLE_PROVIDER(font_));
+        g_object_unref(font_);
+    }
+}
+
+void TForm::DestroyHandle() noexcept {
+    if (!window_) {
+        return;
+    }
+    g_signal_handlers_disconnect_matched(window_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                         this);
+    gtk_widget_destroy(window_);
+    g_object_unref(window_);
+    window_ = nullptr;
+    client_ = nullptr;
+    controls_.clear();
+    containerOf_.clear();
+    defaultButton_ = nullptr;
+}
+
+void TForm::Close() {
+    app_.Terminate();
+}
+
+void TForm::BringToFront() {
+    if (!window_) {
+        return;
+    }
+    GdkWindow* gdkWindow = gtk_widget_get_window(window_);
+    // A real server time: window managers refuse a raise stamped "now" (0)
+    // from a program the user is not working in.
+    const guint32 time = gdkWindow && GDK_IS_X11_WINDOW(gdkWindow)
+                             ? gdk_x11_get_server_time(gdkWindow)
+                             : GDK_CURRENT_TIME;
+    gtk_window_present_with_time(GTK_WINDOW(window_), time);
+}
+
+void TForm::AddControl(Control& control, GtkWidget* parent, const ControlPlacement& placement,
+                       const std::wstring& text) {
+    GtkWidget* area = client_;
+    if (parent && parent != window_) {
+        Control* container = nullptr;
+        for (Control* c : controls_) {
+            if (c->handle() == parent) {
+                container = c;
+            }
+        }
+        if (!container || !container->ChildArea()) {
+            throw Error(L"A control was described inside something that holds no controls");
+        }
+        area = container->ChildArea();
+        containerOf_[&control] = container;
+    }
+    CreateArgs args{area, placement, text, scale_};
+    if (area == client_) {
+        // The form's own children stack from the top: alTop ones take their
+        // height over the whole width, the alClient one takes the rest.
+        args.parent = nullptr;
+        control.Create(args);
+        const bool fill = placement.align == Align::Client;
+        if (!fill) {
+            gtk_widget_set_size_request(control.handle(), -1, scale_(placement.height));
+        } else {
+            gtk_widget_set_size_request(control.handle(), -1, -1);
+        }
+        gtk_box_pack_start(GTK_BOX(client_), control.handle(), fill, fill, 0);
+    } else {
+        control.Create(args);
+    }
+    controls_.push_back(&control);
+}
+
+Control* TForm::ControlHolding(GtkWidget* widget) const {
+    // The innermost: a container holds its children's widgets too.
+    Control* found = nullptr;
+    for (Control* c : controls_) {
+        if (c->Holds(widget) && (!found || found->Holds(c->handle()))) {
+            found = c;
+        }
+    }
+    return found;
+}
+
+void TForm::AppendTabStops(const Control* container, std::vector<Control*>& stops) const {
+    // A container's children take its place in the order, in the order they
+    // were made.
+    for (Control* c : controls_) {
+        const auto in = containerOf_.find(c);
+        const Control* parent = in == containerOf_.end() ? nullptr : in->second;
+        if (parent != container) {
+            continue;
+        }
+        if (c->ChildArea()) {
+            AppendTabStops(c, stops);
+            continue;
+        }
+        GtkWidget* focus = c->FocusWidget();
+        if (c->placement().tabStop && focus && gtk_widget_is_visible(focus) &&
+            gtk_widget_is_sensitive(focus)) {
+            stops.push_back(c);
+        }
+    }
+}
+
+void TForm::FocusByTab(bool backwards) {
+    std::vector<Control*> stops;
+    AppendTabStops(nullptr, stops);
+    if (stops.empty()) {
+        return;
+    }
+    Control* current = ControlHolding(gtk_window_get_focus(GTK_WINDOW(window_)));
+    auto at = std::find(stops.begin(), stops.end(), current);
+    std::size_t next = 0;
+    if (at == stops.end()) {
+        next = backwards ? stops.size() - 1 : 0;
+    } else {
+        const std::size_t index = static_cast<std::size_t>(at - stops.begin());
+        next = backwards ? (index + stops.size() - 1) % stops.size() : (index + 1) % stops.size();
+    }
+    gtk_widget_grab_focus(stops[next]->FocusWidget());
+}
+
+void TForm::FocusFirstControl() {
+    gtk_window_set_focus(GTK_WINDOW(window_), nullptr);
+    FocusByTab(false);
+}
+
+bool TForm::HandleKey(const GdkEventKey& event) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window_));
+    const Control* holder = ControlHolding(focus);
+    // Inside the page every key is the page's; Alt with an access key still
+    // reaches the panel, through the window's own mnemonic handling.
+    if (holder && holder->TakesKeysFirst()) {
+        return false;
+    }
+    const guint modifiers = event.state & gtk_accelerator_get_default_mod_mask();
+    if (IsTab(event.keyval) && (modifiers & ~GDK_SHIFT_MASK) == 0) {
+        const bool backwards =
+            event.keyval == GDK_KEY_ISO_Left_Tab || (modifiers & GDK_SHIFT_MASK) != 0;
+        FocusByTab(backwards);
+        return true;
+    }
+    if (IsEnter(event.keyval) && modifiers == 0) {
+        // Enter presses the button with the focus, else the default button.
+        if (focus && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) {
+            gtk_widget_activate(focus);
+        } else if (defaultButton_ && defaultButton_->handle() &&
+                   gtk_widget_is_sensitive(defaultButton_->handle())) {
+            gtk_widget_activate(defaultButton_->handle());
+        }
+        return true;
+    }
+    // Escape closes nothing in a window that is no dialog.
+    if (event.keyval == GDK_KEY_Escape && modifiers == 0) {
+        return true;
+    }
+    return false;
+}
+
+gboolean TForm::OnKeyPress(GtkWidget* /*widget*/, GdkEventKey* event, gpointer self) {
+    auto* form = static_cast<TForm*>(self);
+    return Guarded([&] { return form->HandleKey(*event); }, false) ? TRUE : FALSE;
+}
+
+gboolean TForm::OnFocus(GtkWidget* /*widget*/, GtkDirectionType direction, gpointer self) {
+    // The focus moving on by Tab from where the form's keys do not see it (a
+    // page at its last link, the empty browser area) follows the tab order
+    // too, not GTK's order by where the widgets lie.
+    if (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD) {
+        return FALSE;
+    }
+    auto* form = static_cast<TForm*>(self);
+    Guarded([&] { form->FocusByTab(direction == GTK_DIR_TAB_BACKWARD); });
+    return TRUE;
+}
+
+void TForm::OnMap(GtkWidget* /*widget*/, gpointer self) {
+    // The first tab stop has the focus when the window first shows (GTK's
+    // own first choice goes by where the widgets lie, not by the tab order).
+    auto* form = static_cast<TForm*>(self);
+    if (!form->mapped_) {
+        form->mapped_ = true;
+        Guarded([form] { form->FocusFirstControl(); });
+    }
+}
+
+gboolean TForm::OnDelete(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self) {
+    // The close box ends the program; the window goes with the form.
+    Guarded([&] { static_cast<TForm*>(self)->Close(); });
+    return TRUE;
+}
+
+} // namespace forms
