@@ -20,6 +20,10 @@ have Xvfb || need+=(xvfb)
 # hotkey's press keys with XTest).
 [ -f /usr/include/X11/Xlib.h ] || need+=(libx11-dev)
 [ -f /usr/include/X11/extensions/XTest.h ] || need+=(libxtst-dev)
+# The program on Linux: GTK 3, WebKitGTK 4.1, found with pkg-config.
+have pkg-config || need+=(pkg-config)
+pkg-config --exists gtk+-3.0 2>/dev/null || need+=(libgtk-3-dev)
+pkg-config --exists webkit2gtk-4.1 2>/dev/null || need+=(libwebkit2gtk-4.1-dev)
 have openbox || need+=(openbox)
 have xdotool || need+=(xdotool)
 have xprop || need+=(x11-utils)

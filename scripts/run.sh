@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds Translator.exe and starts it under Wine.
-#   scripts/run.sh          build and start (on a virtual display when there is none)
-#   scripts/run.sh --stop   stop a program started on a virtual display
+# Builds the program and starts it: natively on Linux (GTK), or the Windows
+# program under Wine.
+#   scripts/run.sh            build and start the Linux program (on a virtual display when there is none)
+#   scripts/run.sh --windows  build Translator.exe and start it under Wine (the same way)
+#   scripts/run.sh --stop     stop a program started on a virtual display
 set -euo pipefail
 cd "$(dirname "$0")/.."
 STATE_DIR="build/run"
 
 stop_virtual() {
-  source scripts/wine-session.sh
-  timeout -k 2 20 wineserver -k </dev/null >/dev/null 2>&1 || true
+  if command -v wineserver >/dev/null 2>&1; then
+    source scripts/wine-session.sh
+    timeout -k 2 20 wineserver -k </dev/null >/dev/null 2>&1 || true
+  fi
   for f in "$STATE_DIR"/*.pid; do
     [ -f "$f" ] && kill "$(cat "$f")" 2>/dev/null || true
     rm -f "$f"
@@ -16,39 +20,72 @@ stop_virtual() {
   echo "Stopped."
 }
 
-if [ "${1:-}" = "--stop" ]; then
+# Waits for the main window, then takes a screenshot of the virtual display.
+screenshot() {
+  for _ in $(seq 1 100); do
+    xdotool search --onlyvisible --name "Brindel Tovik Translator" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 1
+  SHOT="$PWD/$STATE_DIR/screenshot.png"
+  import -display "$DISPLAY" -window root "$SHOT"
+  echo "Translator is running on the virtual display $DISPLAY."
+  echo "Screenshot of the window: $SHOT"
+  echo "Stop it with: scripts/run.sh --stop"
+}
+
+case "${1:-}" in
+--stop)
   stop_virtual
   exit 0
-fi
+  ;;
+--windows)
+  scripts/install-deps.sh
+  cmake --preset windows-release >/dev/null
+  cmake --build --preset windows-release -j"$(nproc)"
+  EXE="build/app/bin/Translator.exe"
+  echo "Built $EXE ($(stat -c %s "$EXE") bytes). A hotkey.txt beside it sets the hotkey."
+  source scripts/wine-session.sh
+  if [ -n "${DISPLAY:-}" ]; then
+    wine_prefix_ensure
+    wine_server_start
+    exec wine "$EXE"
+  fi
+  # No display: a virtual one, left running with the program.
+  mkdir -p "$STATE_DIR"
+  WINE_SESSION_OWN_DISPLAY=1
+  wine_session_start
+  echo "$WINE_SESSION_XVFB_PID" >"$STATE_DIR/xvfb.pid"
+  echo "$WINE_SESSION_WM_PID" >"$STATE_DIR/openbox.pid"
+  nohup wine "$EXE" </dev/null >/dev/null 2>&1 &
+  screenshot
+  exit 0
+  ;;
+"") ;;
+*)
+  echo "usage: scripts/run.sh [--windows | --stop]" >&2
+  exit 2
+  ;;
+esac
 
 scripts/install-deps.sh
-cmake --preset windows-release >/dev/null
-cmake --build --preset windows-release -j"$(nproc)"
-EXE="build/app/bin/Translator.exe"
+cmake --preset linux-release >/dev/null
+cmake --build --preset linux-release -j"$(nproc)"
+EXE="build/linux-release/app/Translator"
 echo "Built $EXE ($(stat -c %s "$EXE") bytes). A hotkey.txt beside it sets the hotkey."
-
-source scripts/wine-session.sh
 if [ -n "${DISPLAY:-}" ]; then
-  wine_prefix_ensure
-  wine_server_start
-  exec wine "$EXE"
+  exec "$EXE"
 fi
 
-# No display: a virtual one, left running with the program.
+# No display: a virtual one with a window manager, left running with the program.
 mkdir -p "$STATE_DIR"
-WINE_SESSION_OWN_DISPLAY=1
-wine_session_start
-echo "$WINE_SESSION_XVFB_PID" >"$STATE_DIR/xvfb.pid"
-echo "$WINE_SESSION_WM_PID" >"$STATE_DIR/openbox.pid"
-nohup wine "$EXE" </dev/null >/dev/null 2>&1 &
-for _ in $(seq 1 100); do
-  xdotool search --onlyvisible --classname translator.exe >/dev/null 2>&1 && break
-  xdotool search --onlyvisible --name "Brindel Tovik Translator" >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 1
-SHOT="$PWD/build/run/screenshot.png"
-import -display "$DISPLAY" -window root "$SHOT"
-echo "Translator is running on the virtual display $DISPLAY."
-echo "Screenshot of the window: $SHOT"
-echo "Stop it with: scripts/run.sh --stop"
+exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1280x1024x24 2>/dev/null)
+XVFB_PID=$!
+read -r -t 10 number <&3
+export DISPLAY=":$number"
+echo "$XVFB_PID" >"$STATE_DIR/xvfb.pid"
+nohup openbox </dev/null >/dev/null 2>&1 &
+echo $! >"$STATE_DIR/openbox.pid"
+nohup "$EXE" </dev/null >/dev/null 2>&1 &
+echo $! >"$STATE_DIR/translator.pid"
+screenshot
