@@ -3,16 +3,34 @@
 
 #include "forms/error.h"
 
+#include <glib-unix.h>
+
+#include <csignal>
+
 namespace forms {
 
 Application::Application() {
     if (!gtk_init_check(nullptr, nullptr)) {
         throw Error(L"The program needs a graphical desktop: no X display could be opened");
     }
+    // Ending the session, Ctrl+C in the terminal that started us and kill
+    // end the program as its Close button does: the window, the tray icon and
+    // the hotkey go in order and the exit code is 0.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        signalSources_.push_back(g_unix_signal_add(signal, &Application::OnEndSignal, this));
+    }
 }
 
 Application::~Application() {
     DestroyMainForm();
+    for (guint source : signalSources_) {
+        g_source_remove(source);
+    }
+}
+
+gboolean Application::OnEndSignal(gpointer self) {
+    static_cast<Application*>(self)->Terminate();
+    return G_SOURCE_CONTINUE;
 }
 
 void Application::Run() {

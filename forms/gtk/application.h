@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace forms {
 
@@ -56,10 +57,12 @@ class Application {
 
   private:
     void DestroyMainForm();
+    static gboolean OnEndSignal(gpointer self);
 
     std::unique_ptr<TForm> mainForm_;
     std::function<void()> forgetMainForm_;
     bool terminated_ = false;
+    std::vector<guint> signalSources_;
 };
 
 } // namespace forms
