@@ -13,6 +13,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -320,6 +321,38 @@ TEST_F(X11HotKeyManager, HotKeyFollowsItsKeyToAnotherKeycode) {
     PumpGtkFor(milliseconds(300));
     const auto later = Manager();
     EXPECT_EQ(later->RegisterGlobalHotKey(manager->ParseHotKeyText("Shift+T", true)), 0);
+}
+
+// Sets the keyboard layout of the whole display, as a desktop's layout switch does.
+bool SetLayout(const std::string& layout) {
+    const std::string command =
+        "setxkbmap -display " + testsupport::StartGtkOnVirtualDisplay() + " " + layout;
+    return std::system(command.c_str()) == 0;
+}
+
+TEST_F(X11HotKeyManager, HotKeyFollowsItsKeyWhenTheLayoutChanges) {
+    Display* keyboard = keyboard_->display();
+    ASSERT_TRUE(SetLayout("us"));
+    XSync(keyboard, False);
+    const unsigned yKeycode = XKeysymToKeycode(keyboard, XK_y);
+    const unsigned zKeycode = XKeysymToKeycode(keyboard, XK_z);
+    ASSERT_NE(yKeycode, 0u);
+    ASSERT_NE(zKeycode, 0u);
+    const auto manager = Manager();
+    const HotKey ctrlAltZ = manager->ParseHotKeyText("Ctrl+Alt+Z", true);
+    const std::uint16_t id = manager->RegisterGlobalHotKey(ctrlAltZ);
+    ASSERT_NE(id, 0);
+
+    // The German layout has Z where the US layout has Y, and the other way round.
+    struct RestoreLayout {
+        ~RestoreLayout() { SetLayout("us"); }
+    } restore;
+    ASSERT_TRUE(SetLayout("de"));
+    PumpGtkFor(milliseconds(300));
+    keyboard_->PressKeycode({XK_Control_L, XK_Alt_L}, yKeycode);
+    EXPECT_EQ(TakeRaised(), (std::vector<Raised>{{ctrlAltZ, id}}));
+    keyboard_->PressKeycode({XK_Control_L, XK_Alt_L}, zKeycode);
+    EXPECT_TRUE(NothingRaised());
 }
 
 } // namespace
