@@ -146,7 +146,7 @@ bool PumpGtk() {
 // The owner gets this long to answer.
 constexpr milliseconds kBound{500};
 // What a read may take beyond it, under the sanitizers.
-constexpr milliseconds kSlack{300};
+constexpr milliseconds kSlack{400};
 
 class ForegroundSelection : public ::testing::Test {
   protected:

@@ -172,21 +172,26 @@ TEST_F(X11HotKeyManager, HeldHotKeyRaisesOnceForEachPressTheServerRepeats) {
     const HotKey ctrlAltT = manager->ParseHotKeyText("Ctrl+Alt+T", true);
     const std::uint16_t id = manager->RegisterGlobalHotKey(ctrlAltT);
     ASSERT_NE(id, 0);
-    // Repeats after 100 ms, every 50 ms; the key held for 400 ms.
+    // Repeats after 100 ms, every 50 ms; the key held for 400 ms or a little more.
     ASSERT_TRUE(XkbSetAutoRepeatRate(keyboard_->display(), XkbUseCoreKbd, 100, 50));
     XSync(keyboard_->display(), False);
     keyboard_->Key(XK_Control_L, true);
     keyboard_->Key(XK_Alt_L, true);
+    const auto down = std::chrono::steady_clock::now();
     keyboard_->Key(XK_t, true);
     PumpGtkFor(milliseconds(400));
     keyboard_->Key(XK_t, false);
+    const auto held =
+        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - down);
     keyboard_->Key(XK_Alt_L, false);
     keyboard_->Key(XK_Control_L, false);
     PumpGtkFor(milliseconds(200));
     const std::vector<Raised> raised = std::exchange(raised_, {});
-    std::printf("    held 400 ms: raised %zu times\n", raised.size());
+    std::printf("    held %lld ms: raised %zu times\n", static_cast<long long>(held.count()),
+                raised.size());
+    // The press and one repeat for each 50 ms after the first 100 ms.
     EXPECT_GE(raised.size(), 3u);
-    EXPECT_LE(raised.size(), 9u);
+    EXPECT_LE(raised.size(), static_cast<size_t>(held.count() / 50 + 1));
     for (const Raised& r : raised) {
         EXPECT_EQ(r, (Raised{ctrlAltT, id}));
     }
