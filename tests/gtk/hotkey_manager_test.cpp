@@ -3,6 +3,8 @@
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break its headers.
 #include <gtest/gtest.h>
 
+#include "forms/error.h"
+#include "forms/gtk/message_boxes.h"
 #include "hotkey/x11/hotkey_manager.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/gtk/support/xtest_keyboard.h"
@@ -249,6 +251,38 @@ TEST_F(X11HotKeyManager, PressesDuringAHandlerAreRaisedAfterItInOrder) {
     PumpGtkFor(milliseconds(50));
     EXPECT_EQ(log, (std::vector<std::string>{"begin T", "end T", "begin Y", "end Y", "begin T",
                                              "end T"}));
+}
+
+// The error boxes shown, instead of showing them.
+std::vector<std::string> g_boxes;
+void RecordBox(const forms::MessageBoxCall& call) {
+    g_boxes.push_back(call.text);
+}
+
+TEST_F(X11HotKeyManager, ErrorOfAHandlerIsShownAndTheNextPressStillRaised) {
+    forms::SetMessageBoxShower(&RecordBox);
+    struct Restore {
+        ~Restore() {
+            forms::SetMessageBoxShower(nullptr);
+            g_boxes.clear();
+        }
+    } restore;
+    const auto manager = Manager();
+    const HotKey ctrlAltT = manager->ParseHotKeyText("Ctrl+Alt+T", true);
+    ASSERT_NE(manager->RegisterGlobalHotKey(ctrlAltT), 0);
+    int calls = 0;
+    manager->OnHotKeyPressed = [&](HotKey, std::uint16_t) {
+        if (++calls == 1) {
+            throw forms::Error(L"Nothing to look up");
+        }
+    };
+    // Both presses wait on the connection when the first is raised.
+    keyboard_->Press({XK_Control_L, XK_Alt_L}, XK_t);
+    keyboard_->Press({XK_Control_L, XK_Alt_L}, XK_t);
+    PumpGtkUntil([&] { return calls >= 2; }, milliseconds(3000));
+    PumpGtkFor(milliseconds(50));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(g_boxes, std::vector<std::string>{"Nothing to look up."});
 }
 
 TEST_F(X11HotKeyManager, DestroyedManagerFreesItsCombinations) {
