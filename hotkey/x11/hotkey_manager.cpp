@@ -66,10 +66,10 @@ THotKeyManager::EventSource* THotKeyManager::NewEventSource(THotKeyManager& owne
 
 THotKeyManager::THotKeyManager() : display_(XOpenDisplay(DisplayName())) {
     if (!display_) {
-        const char* name = XDisplayName(DisplayName());
+        // A display's name is ASCII (host:number.screen).
+        const std::string name = XDisplayName(DisplayName());
         throw forms::Error(L"Cannot connect to the X display \"" +
-                           std::wstring(name, name + std::char_traits<char>::length(name)) +
-                           L"\" for the hotkey");
+                           std::wstring(name.begin(), name.end()) + L"\" for the hotkey");
     }
     grab_.emplace(display_.get());
     source_.reset(&NewEventSource(*this)->base);
