@@ -3,6 +3,9 @@
 
 #include "forms/error.h"
 #include "forms/gtk/control.h"
+#include "forms/gtk/selection_reader.h"
+
+#include <X11/Xlib.h>
 
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
@@ -27,15 +30,29 @@ const char* DisplayName() {
 
 } // namespace
 
+struct ForegroundSelection::Reader {
+    struct DisplayCloser {
+        void operator()(Display* display) const { XCloseDisplay(display); }
+    };
+    explicit Reader(Display* d) : display(d), reader(d) {}
+
+    // The reader's window goes before its connection.
+    std::unique_ptr<Display, DisplayCloser> display;
+    SelectionReader reader;
+};
+
+ForegroundSelection::ForegroundSelection() = default;
+ForegroundSelection::~ForegroundSelection() = default;
+
 std::wstring ForegroundSelection::Take(const std::function<bool()>& pump) {
     if (!reader_) {
-        display_.reset(XOpenDisplay(DisplayName()));
-        if (!display_) {
+        Display* display = XOpenDisplay(DisplayName());
+        if (display == nullptr) {
             throw Error(L"Cannot connect to the X display to read the selection");
         }
-        reader_ = std::make_unique<SelectionReader>(display_.get());
+        reader_ = std::make_unique<Reader>(display);
     }
-    const std::optional<std::string> text = reader_->ReadText(kAnswerBound, pump);
+    const std::optional<std::string> text = reader_->reader.ReadText(kAnswerBound, pump);
     return text ? FromUtf8(*text) : std::wstring();
 }
 

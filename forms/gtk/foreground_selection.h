@@ -2,9 +2,6 @@
 #pragma once
 
 #include "forms/gtk/application.h"
-#include "forms/gtk/selection_reader.h"
-
-#include <X11/Xlib.h>
 
 #include <functional>
 #include <memory>
@@ -20,6 +17,11 @@ namespace forms {
 // time to answer.
 class ForegroundSelection {
   public:
+    ForegroundSelection();
+    ~ForegroundSelection();
+    ForegroundSelection(const ForegroundSelection&) = delete;
+    ForegroundSelection& operator=(const ForegroundSelection&) = delete;
+
     // The text; the application's events keep flowing during the wait, so
     // that one of our own controls owning the selection answers too.
     std::wstring Take(Application& application) {
@@ -31,14 +33,11 @@ class ForegroundSelection {
     std::wstring Take(const std::function<bool()>& pump);
 
   private:
-    struct DisplayCloser {
-        void operator()(Display* display) const { XCloseDisplay(display); }
-    };
-
-    // Made at the first take, on a connection of its own: a run without a
-    // hotkey never connects. The reader, declared last, goes first.
-    std::unique_ptr<Display, DisplayCloser> display_;
-    std::unique_ptr<SelectionReader> reader_;
+    // The reader on an X connection of its own, made at the first take: a
+    // run without a hotkey never connects. (Xlib stays out of this header:
+    // its macros would clash with names in the code that includes it.)
+    struct Reader;
+    std::unique_ptr<Reader> reader_;
 };
 
 } // namespace forms

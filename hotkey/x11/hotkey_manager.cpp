@@ -5,11 +5,17 @@
 #include "forms/gtk/error_boundary.h"
 #include "hotkey/hotkey_text.h"
 #include "hotkey/us_english_layout.h"
+#include "hotkey/x11/hotkey_grab.h"
+
+#include <X11/Xlib.h>
+#include <glib.h>
 
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -36,55 +42,67 @@ const char* DisplayName() {
 struct THotKeyManager::EventSource {
     GSource base;
     THotKeyManager* owner;
+    Display* display;
 
     static gboolean Prepare(GSource* source, gint* timeout) {
         *timeout = -1;
-        return XPending(Owner(source).display_.get()) > 0;
+        return XPending(Of(source).display) > 0;
     }
-    static gboolean Check(GSource* source) { return XPending(Owner(source).display_.get()) > 0; }
+    static gboolean Check(GSource* source) { return XPending(Of(source).display) > 0; }
     static gboolean Dispatch(GSource* source, GSourceFunc /*callback*/, gpointer /*data*/) {
-        Owner(source).ReadEvents();
+        Of(source).owner->ReadEvents();
         return G_SOURCE_CONTINUE;
     }
-    static THotKeyManager& Owner(GSource* source) {
-        return *reinterpret_cast<EventSource*>(source)->owner;
+    static EventSource& Of(GSource* source) { return *reinterpret_cast<EventSource*>(source); }
+
+    static GSource* New(THotKeyManager& owner, Display* display) {
+        static GSourceFuncs funcs = {Prepare, Check, Dispatch, nullptr, nullptr, nullptr};
+        GSource* source = g_source_new(&funcs, sizeof(EventSource));
+        Of(source).owner = &owner;
+        Of(source).display = display;
+        return source;
     }
 };
 
-void THotKeyManager::SourceDestroyer::operator()(GSource* source) const {
-    g_source_destroy(source);
-    g_source_unref(source);
-}
+struct THotKeyManager::Connection {
+    struct DisplayCloser {
+        void operator()(Display* display) const { XCloseDisplay(display); }
+    };
+    struct SourceDestroyer {
+        void operator()(GSource* source) const {
+            g_source_destroy(source);
+            g_source_unref(source);
+        }
+    };
 
-THotKeyManager::EventSource* THotKeyManager::NewEventSource(THotKeyManager& owner) {
-    static GSourceFuncs funcs = {
-        EventSource::Prepare, EventSource::Check, EventSource::Dispatch, nullptr, nullptr, nullptr};
-    auto* source = reinterpret_cast<EventSource*>(g_source_new(&funcs, sizeof(EventSource)));
-    source->owner = &owner;
-    return source;
-}
+    // Declared in the order they are made; they go in the reverse one.
+    std::unique_ptr<Display, DisplayCloser> display;
+    std::optional<hotkey::x11::HotKeyGrab> grab;
+    std::unique_ptr<GSource, SourceDestroyer> source;
+};
 
-THotKeyManager::THotKeyManager() : display_(XOpenDisplay(DisplayName())) {
-    if (!display_) {
+THotKeyManager::THotKeyManager() : connection_(std::make_unique<Connection>()) {
+    Connection& c = *connection_;
+    c.display.reset(XOpenDisplay(DisplayName()));
+    if (!c.display) {
         // A display's name is ASCII (host:number.screen).
         const std::string name = XDisplayName(DisplayName());
         throw forms::Error(L"Cannot connect to the X display \"" +
                            std::wstring(name.begin(), name.end()) + L"\" for the hotkey");
     }
-    grab_.emplace(display_.get());
-    source_.reset(&NewEventSource(*this)->base);
-    g_source_set_name(source_.get(), "THotKeyManager");
-    g_source_add_unix_fd(source_.get(), ConnectionNumber(display_.get()), G_IO_IN);
-    g_source_attach(source_.get(), nullptr);
+    c.grab.emplace(c.display.get());
+    c.source.reset(EventSource::New(*this, c.display.get()));
+    g_source_set_name(c.source.get(), "THotKeyManager");
+    g_source_add_unix_fd(c.source.get(), ConnectionNumber(c.display.get()), G_IO_IN);
+    g_source_attach(c.source.get(), nullptr);
 }
 
 THotKeyManager::~THotKeyManager() {
-    source_.reset();
+    connection_->source.reset();
     for (auto it = registrations_.rbegin(); it != registrations_.rend(); ++it) {
-        grab_->Ungrab(it->value);
+        connection_->grab->Ungrab(it->value);
     }
     registrations_.clear();
-    grab_.reset();
 }
 
 HotKey THotKeyManager::ParseHotKeyText(const std::string& text, bool /*localized*/) const {
@@ -100,7 +118,7 @@ std::uint16_t THotKeyManager::RegisterGlobalHotKey(HotKey value) {
     const bool registered =
         std::any_of(registrations_.begin(), registrations_.end(),
                     [value](const Registration& r) { return r.value == value; });
-    if (registered || !grab_->Grab(value)) {
+    if (registered || !connection_->grab->Grab(value)) {
         return 0;
     }
     const std::uint16_t id = nextId_++;
@@ -109,12 +127,12 @@ std::uint16_t THotKeyManager::RegisterGlobalHotKey(HotKey value) {
 }
 
 void THotKeyManager::ReadEvents() {
-    Display* display = display_.get();
+    Display* display = connection_->display.get();
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == KeyPress) {
-            HandleKeyPress(event.xkey);
+            Queue(connection_->grab->HotKeyOf(event.xkey));
         } else if (event.type == MappingNotify) {
             // Every client gets these, asked for or not. Xlib's idea of
             // which keycode has which KeySym is a copy that only this
@@ -130,8 +148,8 @@ void THotKeyManager::ReadEvents() {
     }
 }
 
-void THotKeyManager::HandleKeyPress(const XKeyEvent& event) {
-    const HotKey value = grab_->HotKeyOf(event);
+// Queues a press of a registered hotkey (0: no hotkey of ours).
+void THotKeyManager::Queue(HotKey value) {
     if (value == 0) {
         return;
     }
@@ -147,10 +165,10 @@ void THotKeyManager::HandleKeyPress(const XKeyEvent& event) {
 // key may have another one, or none.
 void THotKeyManager::GrabAgain() {
     for (const Registration& r : registrations_) {
-        grab_->Ungrab(r.value);
+        connection_->grab->Ungrab(r.value);
     }
     for (const Registration& r : registrations_) {
-        grab_->Grab(r.value);
+        connection_->grab->Grab(r.value);
     }
 }
 

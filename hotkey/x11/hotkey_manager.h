@@ -2,18 +2,16 @@
 #pragma once
 
 #include "hotkey/hotkey_value.h"
-#include "hotkey/x11/hotkey_grab.h"
-
-#include <X11/Xlib.h>
-#include <glib.h>
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
+
+// Xlib stays out of this header: its macros (None, Bool, Status, ...) would
+// clash with names in the code that includes it.
 
 // The system-wide hotkey component. It owns an X connection of its own, on
 // which it grabs its hotkeys on the root window; the connection is watched
@@ -59,23 +57,16 @@ class THotKeyManager {
         HotKey value;
         std::uint16_t index;
     };
-    struct DisplayCloser {
-        void operator()(Display* display) const { XCloseDisplay(display); }
-    };
-    struct SourceDestroyer {
-        void operator()(GSource* source) const;
-    };
+    // The X connection, its grabs and the main loop's watch on it.
+    struct Connection;
     struct EventSource;
 
-    static EventSource* NewEventSource(THotKeyManager& owner);
     void ReadEvents();
-    void HandleKeyPress(const XKeyEvent& event);
+    void Queue(HotKey value);
     void GrabAgain();
     void RaisePending();
 
-    std::unique_ptr<Display, DisplayCloser> display_;
-    std::optional<hotkey::x11::HotKeyGrab> grab_;
-    std::unique_ptr<GSource, SourceDestroyer> source_;
+    std::unique_ptr<Connection> connection_;
     std::vector<Registration> registrations_;
     std::uint16_t nextId_ = 1;
     std::deque<Press> pending_; // presses not yet raised, oldest first

@@ -1,8 +1,15 @@
-// The hotkey component where no X display can be reached.
+// The hotkey component where no X display can be reached, and what its header brings along.
 #include <gtest/gtest.h>
 
 #include "forms/error.h"
+#include "forms/gtk/foreground_selection.h"
 #include "hotkey/x11/hotkey_manager.h"
+
+// The main window includes these headers before code that names
+// Align::None: Xlib's macros must not come with them.
+#if defined(None) || defined(Bool) || defined(Status) || defined(True) || defined(Success)
+#error "Xlib's macros come with the hotkey's or the selection's header"
+#endif
 
 #include <stdlib.h>
 
