@@ -16,6 +16,8 @@ have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
 have x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)
 have wine || need+=(wine wine64)
 have Xvfb || need+=(xvfb)
+# The hotkey's test switches the keyboard layout of its Xvfb.
+have setxkbmap || need+=(x11-xkb-utils)
 # The hotkey and the selection on X11 and their native tests (on an Xvfb of their own; the
 # hotkey's press keys with XTest).
 [ -f /usr/include/X11/Xlib.h ] || need+=(libx11-dev)

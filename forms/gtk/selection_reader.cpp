@@ -4,10 +4,16 @@
 #include <X11/Xatom.h>
 #include <poll.h>
 
+#include <algorithm>
+
 namespace forms {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// With a pump, the wait for the owner sleeps in steps this long, so that the
+// program's own events are handled meanwhile.
+constexpr std::chrono::milliseconds kPumpStep(5);
 
 // The X selection protocol in short: the requestor asks the server to have
 // the selection's owner convert it to a target type (XConvertSelection),
@@ -74,8 +80,14 @@ SelectionReader::~SelectionReader() {
     }
 }
 
-std::optional<std::string> SelectionReader::ReadText(std::chrono::milliseconds bound) {
+std::optional<std::string> SelectionReader::ReadText(std::chrono::milliseconds bound,
+                                                     const std::function<bool()>& pump) {
     const Clock::time_point deadline = Clock::now() + bound;
+    struct PumpScope {
+        const std::function<bool()>*& slot;
+        ~PumpScope() { slot = nullptr; }
+    } pumpScope{pump_};
+    pump_ = pump ? &pump : nullptr;
     for (const Atom selection : {static_cast<Atom>(XA_PRIMARY), clipboard_}) {
         if (XGetSelectionOwner(display_, selection) == None) {
             continue;
@@ -186,10 +198,15 @@ std::optional<XEvent> SelectionReader::NextEvent(Clock::time_point deadline) {
         if (XCheckIfEvent(display_, &event, IsEventOf, reinterpret_cast<XPointer>(&window_))) {
             return event;
         }
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (pump_ != nullptr && !(*pump_)()) {
+            return std::nullopt;
+        }
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
             return std::nullopt;
+        }
+        if (pump_ != nullptr) {
+            left = std::min<decltype(left)>(left, kPumpStep.count());
         }
         pollfd connection{ConnectionNumber(display_), POLLIN, 0};
         poll(&connection, 1, static_cast<int>(left));

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,7 +32,13 @@ class SelectionReader {
     // when neither selection has an owner that gives text, or when the
     // answer is not complete within the bound (which covers the whole read,
     // both selections and a large answer in many pieces included).
-    std::optional<std::string> ReadText(std::chrono::milliseconds bound);
+    //
+    // The owner may be this very program, whose answer comes only from its
+    // own event loop: a pump given here is called between the steps of the
+    // wait to handle the program's waiting events (it returns false once the
+    // program is ending, which ends the read as if the time were up).
+    std::optional<std::string> ReadText(std::chrono::milliseconds bound,
+                                        const std::function<bool()>& pump = {});
 
   private:
     enum class Outcome { Text, Refused, TimedOut };
@@ -57,6 +64,7 @@ class SelectionReader {
     Atom utf8String_;
     Atom incr_;
     Atom property_;
+    const std::function<bool()>* pump_ = nullptr; // during a read only
 };
 
 } // namespace forms
