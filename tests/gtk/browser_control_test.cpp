@@ -340,10 +340,17 @@ class LoadWatch {
     std::vector<std::string> finished_;
 };
 
-// The program's top-level windows, hidden ones included.
-guint ToplevelCount() {
+// The program's windows that a user sees: shown, and not popups (a tooltip,
+// which GTK makes and hides on its own).
+guint ShownWindowCount() {
     GList* windows = gtk_window_list_toplevels();
-    const guint count = g_list_length(windows);
+    guint count = 0;
+    for (GList* w = windows; w; w = w->next) {
+        if (gtk_widget_get_visible(GTK_WIDGET(w->data)) &&
+            gtk_window_get_window_type(GTK_WINDOW(w->data)) == GTK_WINDOW_TOPLEVEL) {
+            ++count;
+        }
+    }
     g_list_free(windows);
     return count;
 }
@@ -424,7 +431,7 @@ class Host {
     std::unique_ptr<LoadWatch> watch_;
 };
 
-class BrowserControlTest : public ::testing::Test {
+class BrowserControl : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_NE(server_.Port(), 0) << "no local server"; }
 
@@ -433,7 +440,7 @@ class BrowserControlTest : public ::testing::Test {
     LocalHttpServer server_;
 };
 
-TEST_F(BrowserControlTest, TheViewIsMadeAtTheFirstNavigateAndFillsThePlaceholder) {
+TEST_F(BrowserControl, TheViewIsMadeAtTheFirstNavigateAndFillsThePlaceholder) {
     Host host;
     GtkWidget* placeholder = host.browser.handle();
     ASSERT_NE(placeholder, nullptr);
@@ -488,7 +495,7 @@ TEST_F(BrowserControlTest, TheViewIsMadeAtTheFirstNavigateAndFillsThePlaceholder
     }
 }
 
-TEST_F(BrowserControlTest, HistoryOperationsWithNowhereToGoThrowTheirTexts) {
+TEST_F(BrowserControl, HistoryOperationsWithNowhereToGoThrowTheirTexts) {
     using Operation = void (forms::TWebBrowser::*)();
     struct Case {
         const char* what;
@@ -530,7 +537,7 @@ TEST_F(BrowserControlTest, HistoryOperationsWithNowhereToGoThrowTheirTexts) {
     }
 }
 
-TEST_F(BrowserControlTest, BackForwardAndRefreshWalkAThreePageHistory) {
+TEST_F(BrowserControl, BackForwardAndRefreshWalkAThreePageHistory) {
     Host host;
     for (const char* page : {"/one", "/two", "/three"}) {
         ASSERT_TRUE(host.Load(At(page))) << page;
@@ -566,7 +573,7 @@ TEST_F(BrowserControlTest, BackForwardAndRefreshWalkAThreePageHistory) {
 
 // What goes over the wire for an address: the control hands the engine the
 // address as UTF-8; the engine escapes what a URL cannot hold.
-TEST_F(BrowserControlTest, NavigateSendsTheAddressAsUtf8) {
+TEST_F(BrowserControl, NavigateSendsTheAddressAsUtf8) {
     struct Case {
         const char* what;
         std::wstring target;
@@ -593,7 +600,7 @@ TEST_F(BrowserControlTest, NavigateSendsTheAddressAsUtf8) {
     }
 }
 
-TEST_F(BrowserControlTest, AMegabyteQueryReachesTheServerWhole) {
+TEST_F(BrowserControl, AMegabyteQueryReachesTheServerWhole) {
     Host host;
     const std::string target = "/?search=" + std::string(1024 * 1024, 'x');
     host.browser.Navigate(Wide(At(target)));
@@ -601,7 +608,7 @@ TEST_F(BrowserControlTest, AMegabyteQueryReachesTheServerWhole) {
     ASSERT_TRUE(host.Load(At("/after")));
 }
 
-TEST_F(BrowserControlTest, APageThatCannotBeLoadedShowsTheEnginesErrorPage) {
+TEST_F(BrowserControl, APageThatCannotBeLoadedShowsTheEnginesErrorPage) {
     // A port where nothing listens: the connection is refused.
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -614,18 +621,17 @@ TEST_F(BrowserControlTest, APageThatCannotBeLoadedShowsTheEnginesErrorPage) {
     const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
 
     Host host;
-    const guint windowsBefore = ToplevelCount();
     ASSERT_TRUE(host.Load(refused));
     EXPECT_EQ(webkit_web_view_get_uri(host.browser.View()), refused);
     // The engine's page says what went wrong; no box comes up.
     EXPECT_TRUE(RunScript(host.browser.View(),
                           "if (document.body.innerText.trim().length == 0) throw 'empty page';"));
-    EXPECT_EQ(ToplevelCount(), windowsBefore);
+    EXPECT_EQ(ShownWindowCount(), 1u) << "a window came up";
     // The control goes on working.
     ASSERT_TRUE(host.Load(At("/after")));
 }
 
-TEST_F(BrowserControlTest, KeysTypedInAPageFieldGoToThePageAndEnterSubmitsTheForm) {
+TEST_F(BrowserControl, KeysTypedInAPageFieldGoToThePageAndEnterSubmitsTheForm) {
     server_.SetPage("/form", {testsupport::pages::Form("/dict", "search")});
     Host host;
     ASSERT_TRUE(host.Load(At("/form")));
@@ -641,7 +647,7 @@ TEST_F(BrowserControlTest, KeysTypedInAPageFieldGoToThePageAndEnterSubmitsTheFor
         << "seen: " << testing::PrintToString(server_.RequestTargets());
 }
 
-TEST_F(BrowserControlTest, CtrlCInThePageCopiesItsSelection) {
+TEST_F(BrowserControl, CtrlCInThePageCopiesItsSelection) {
     server_.SetPage("/text", {testsupport::pages::Document(
                                  "Text", "<p id=\"t\">Haus und Hof</p><p>not this</p>")});
     Host host;
@@ -665,7 +671,7 @@ TEST_F(BrowserControlTest, CtrlCInThePageCopiesItsSelection) {
         << testing::PrintToString(copied);
 }
 
-TEST_F(BrowserControlTest, LinksAndScriptsThatWantANewWindowLoadInPlace) {
+TEST_F(BrowserControl, LinksAndScriptsThatWantANewWindowLoadInPlace) {
     struct Case {
         const char* what;
         std::string page;
@@ -681,20 +687,19 @@ TEST_F(BrowserControlTest, LinksAndScriptsThatWantANewWindowLoadInPlace) {
         Host host;
         ASSERT_TRUE(host.Load(At("/opener")));
         ASSERT_TRUE(host.Activate());
-        const guint windowsBefore = ToplevelCount();
 
         ClickIn(host.view(), kPlacement.width / 2, 30);
         EXPECT_TRUE(host.watch().WaitFor(At(c.opened)))
             << "seen: " << testing::PrintToString(server_.RequestTargets());
         EXPECT_EQ(webkit_web_view_get_uri(host.browser.View()), At(c.opened));
         Pump(milliseconds(200));
-        EXPECT_EQ(ToplevelCount(), windowsBefore) << "a window came up";
+        EXPECT_EQ(ShownWindowCount(), 1u) << "a window came up";
         // The page it came from is one step back.
         EXPECT_TRUE(webkit_web_view_can_go_back(host.browser.View()));
     }
 }
 
-TEST_F(BrowserControlTest, TheViewAndItsWebProcessEndWithTheWindow) {
+TEST_F(BrowserControl, TheViewAndItsWebProcessEndWithTheWindow) {
     Host host;
     ASSERT_TRUE(host.Load(At("/page")));
     ASSERT_GE(WebProcessCount(), 1);
