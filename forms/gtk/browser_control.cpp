@@ -40,11 +40,10 @@ WebKitWebView& TWebBrowser::EnsureView() {
         throw Error(L"The browser has no window to show pages in");
     }
     SandboxWebProcesses();
-    // Accelerated compositing off: measured on an X server without a GPU
-    // (Mesa's software GL), a 40 KiB result page took 245-254 MiB (PSS of
-    // this process and WebKit's) with the default policy and 179 MiB without
-    // it, loading in the same 150-200 ms either way; result pages have
-    // nothing that needs it.
+    // Accelerated compositing off. Measured on Xvfb (no GPU) with a 22 KiB
+    // result page: 239-248 MiB (PSS of this process and WebKit's) with the
+    // default policy, 175 MiB without compositing, loading in 145-207 ms
+    // either way; result pages have nothing that needs it.
     WebKitSettings* settings = webkit_settings_new_with_settings(
         "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
     GtkWidget* view = webkit_web_view_new_with_settings(settings);
