@@ -424,7 +424,15 @@ class Host {
         return PumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(window_)); });
     }
 
-    forms::TWebBrowser browser;
+    // The control alone, its widgets left to the window, as when a form
+    // lets go of a control before its window; browser is not to be used after.
+    void DestroyControl() { control_.reset(); }
+
+  private:
+    std::unique_ptr<forms::TWebBrowser> control_ = std::make_unique<forms::TWebBrowser>();
+
+  public:
+    forms::TWebBrowser& browser = *control_;
 
   private:
     GtkWidget* window_ = nullptr;
@@ -700,13 +708,40 @@ TEST_F(BrowserControl, LinksAndScriptsThatWantANewWindowLoadInPlace) {
 }
 
 TEST_F(BrowserControl, TheViewAndItsWebProcessEndWithTheWindow) {
-    Host host;
-    ASSERT_TRUE(host.Load(At("/page")));
-    ASSERT_GE(WebProcessCount(), 1);
-    host.DestroyWindow();
-    EXPECT_EQ(host.browser.View(), nullptr);
-    EXPECT_TRUE(PumpUntil([] { return WebProcessCount() == 0; }))
-        << WebProcessCount() << " web processes still run";
+    enum class Order { AfterLoading, WhileLoading, ControlFirst };
+    struct Case {
+        const char* what;
+        Order order;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"window destroyed after a page",           Order::AfterLoading},
+        {"window destroyed while a page loads",     Order::WhileLoading},
+        {"control let go of first, then the window", Order::ControlFirst},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host host;
+        if (c.order == Order::WhileLoading) {
+            host.browser.Navigate(Wide(At("/page")));
+            ASSERT_TRUE(PumpUntil([] { return WebProcessCount() >= 1; }));
+        } else {
+            ASSERT_TRUE(host.Load(At("/page")));
+            ASSERT_GE(WebProcessCount(), 1);
+        }
+        if (c.order == Order::ControlFirst) {
+            host.DestroyControl();
+            Pump(milliseconds(100));
+            EXPECT_GE(WebProcessCount(), 1) << "the page went with the control, not its window";
+            host.DestroyWindow();
+        } else {
+            host.DestroyWindow();
+            EXPECT_EQ(host.browser.View(), nullptr);
+        }
+        EXPECT_TRUE(PumpUntil([] { return WebProcessCount() == 0; }))
+            << WebProcessCount() << " web processes still run";
+    }
 }
 
 } // namespace
