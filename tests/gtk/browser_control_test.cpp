@@ -261,15 +261,17 @@ void ClickIn(GtkWidget* widget, int x, int y) {
     XSync(d, False);
 }
 
-// The web processes running for this program: descendants named so.
-int WebProcessCount() {
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// The web processes running for this program (descendants named so), each
+// by the name of its parent process.
+std::vector<std::string> WebProcessParents() {
     std::map<pid_t, pid_t> parents;
     std::map<pid_t, std::string> names;
-    DIR* proc = opendir("/proc");
-    if (!proc) {
-        return -1;
-    }
-    while (const dirent* entry = readdir(proc)) {
+    const std::unique_ptr<DIR, DirCloser> proc(opendir("/proc"));
+    while (const dirent* entry = proc ? readdir(proc.get()) : nullptr) {
         const pid_t pid = std::atoi(entry->d_name);
         if (pid <= 0) {
             continue;
@@ -288,20 +290,23 @@ int WebProcessCount() {
         names[pid] = line.substr(open + 1, close - open - 1);
         parents[pid] = std::atoi(line.c_str() + close + 4);
     }
-    closedir(proc);
-    int count = 0;
+    std::vector<std::string> found;
     for (const auto& [pid, name] : names) {
         if (name.rfind("WebKitWebProces", 0) != 0) {
             continue;
         }
         for (pid_t p = parents[pid]; p > 1; p = parents.count(p) ? parents[p] : 0) {
             if (p == getpid()) {
-                ++count;
+                found.push_back(names[parents[pid]]);
                 break;
             }
         }
     }
-    return count;
+    return found;
+}
+
+int WebProcessCount() {
+    return static_cast<int>(WebProcessParents().size());
 }
 
 // The addresses the view has finished loading (loaded or failed), in order.
@@ -741,6 +746,19 @@ TEST_F(BrowserControl, TheViewAndItsWebProcessEndWithTheWindow) {
         }
         EXPECT_TRUE(PumpUntil([] { return WebProcessCount() == 0; }))
             << WebProcessCount() << " web processes still run";
+    }
+}
+
+TEST_F(BrowserControl, WebProcessesRunInTheSandbox) {
+    if (std::getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS")) {
+        GTEST_SKIP() << "bubblewrap cannot make its namespaces here";
+    }
+    Host host;
+    ASSERT_TRUE(host.Load(At("/page")));
+    const std::vector<std::string> parents = WebProcessParents();
+    ASSERT_FALSE(parents.empty());
+    for (const std::string& parent : parents) {
+        EXPECT_EQ(parent, "bwrap");
     }
 }
 
