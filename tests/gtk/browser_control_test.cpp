@@ -171,12 +171,12 @@ class Desktop : public ::testing::Environment {
         ASSERT_FALSE(display_->Name().empty()) << "no Xvfb";
         setenv("DISPLAY", display_->Name().c_str(), 1);
         if (!SandboxWorksHere()) {
-            // The control runs web processes in WebKit's bubblewrap sandbox,
-            // which cannot start where namespaces are refused; WebKit then
-            // has each web process fail at start. Its documented way out, for
-            // such places only (named by the library's own warning for the
-            // older WEBKIT_FORCE_SANDBOX and on WebKit's wiki of environment
-            // variables), is this variable; set before any thread starts.
+            // The control runs web processes in WebKit's bubblewrap sandbox;
+            // where bubblewrap cannot make its namespaces (some containers)
+            // such a process cannot start. The library names the variable
+            // that turns the sandbox off in its own warning about the older
+            // WEBKIT_FORCE_SANDBOX; set only where the probe fails, and
+            // before any thread starts.
             setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
         }
         // A session bus of the test's own: without one, GLib would start one
