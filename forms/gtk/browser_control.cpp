@@ -1,0 +1,104 @@
+// The embedded web browser as a control of the form, over WebKitGTK.
+#include "forms/gtk/browser_control.h"
+
+#include "forms/error.h"
+
+#include <cstring>
+
+namespace forms {
+namespace {
+
+// The web processes of this program run in WebKit's bubblewrap sandbox, which
+// the 4.1 API leaves off unless asked: the pages come from the internet. It
+// can be switched on only before the first web process starts, hence before
+// the first view of the program.
+void SandboxWebProcesses() {
+    static bool asked = false;
+    if (asked) {
+        return;
+    }
+    asked = true;
+    WebKitWebContext* context = webkit_web_context_get_default();
+    if (!webkit_web_context_get_sandbox_enabled(context)) {
+        webkit_web_context_set_sandbox_enabled(context, TRUE);
+    }
+}
+
+} // namespace
+
+void TWebBrowser::Create(const CreateArgs& args) {
+    // A box whose one child, the view, takes all of it: the form sizes the
+    // box, the box sizes the view.
+    Place(args, gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
+}
+
+WebKitWebView& TWebBrowser::EnsureView() {
+    if (view_) {
+        return *view_;
+    }
+    if (!widget_) {
+        throw Error(L"The browser has no window to show pages in");
+    }
+    SandboxWebProcesses();
+    // Accelerated compositing off. Measured on Xvfb (no GPU) with a 22 KiB
+    // result page: 239-248 MiB (PSS of this process and WebKit's) with the
+    // default policy, 175 MiB without compositing, loading in 145-207 ms
+    // either way; result pages have nothing that needs it.
+    WebKitSettings* settings = webkit_settings_new_with_settings(
+        "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
+    GtkWidget* view = webkit_web_view_new_with_settings(settings);
+    g_object_unref(settings);
+    view_ = WEBKIT_WEB_VIEW(view);
+    gtk_widget_set_can_focus(view, TRUE);
+    Connect(view, "destroy", G_CALLBACK(OnViewDestroyed));
+    Connect(view, "create", G_CALLBACK(OnCreateWebView));
+    gtk_box_pack_start(GTK_BOX(widget_), view, TRUE, TRUE, 0);
+    gtk_widget_show(view);
+    return *view_;
+}
+
+void TWebBrowser::Navigate(const std::wstring& address) {
+    webkit_web_view_load_uri(&EnsureView(), ToUtf8(address).c_str());
+}
+
+void TWebBrowser::GoBack() {
+    if (!view_ || !webkit_web_view_can_go_back(view_)) {
+        throw Error(L"There is no earlier page to go back to");
+    }
+    webkit_web_view_go_back(view_);
+}
+
+void TWebBrowser::GoForward() {
+    if (!view_ || !webkit_web_view_can_go_forward(view_)) {
+        throw Error(L"There is no later page to go forward to");
+    }
+    webkit_web_view_go_forward(view_);
+}
+
+void TWebBrowser::Refresh() {
+    // As the system's control on Windows: without a page, a refresh is an
+    // error, and nothing is made for it.
+    if (!view_ || !webkit_web_view_get_uri(view_)) {
+        throw Error(L"There is no page to refresh");
+    }
+    webkit_web_view_reload(view_);
+}
+
+void TWebBrowser::OnViewDestroyed(GtkWidget* /*view*/, gpointer self) {
+    static_cast<TWebBrowser*>(self)->view_ = nullptr;
+}
+
+GtkWidget* TWebBrowser::OnCreateWebView(WebKitWebView* view, WebKitNavigationAction* action,
+                                        gpointer /*self*/) {
+    // No second window: what the page wanted in one loads here. A window
+    // opened without an address (for a script to write into) has nothing to
+    // show here, and the page stays.
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (uri && *uri && std::strcmp(uri, "about:blank") != 0) {
+        webkit_web_view_load_request(view, request);
+    }
+    return nullptr;
+}
+
+} // namespace forms

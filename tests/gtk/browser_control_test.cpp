@@ -1,0 +1,765 @@
+// The browser control in a plain GTK window on an X server of the test's own, loading pages from a
+// local HTTP server that records what reaches the wire.
+
+// GoogleTest first: Xlib's macros (None, Bool, Status) would break its headers.
+#include <gtest/gtest.h>
+
+#include "forms/error.h"
+#include "forms/gtk/browser_control.h"
+#include "tests/gtk/support/local_http_server.h"
+#include "tests/native/support/virtual_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using std::chrono::milliseconds;
+using testsupport::LocalHttpServer;
+
+constexpr milliseconds kWait{15000};
+
+// Runs the main loop's pending work, sleeping briefly when there is none.
+void PumpOnce() {
+    if (!g_main_context_iteration(nullptr, FALSE)) {
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done, milliseconds bound = kWait) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        PumpOnce();
+    }
+    return true;
+}
+
+void Pump(milliseconds period) {
+    PumpUntil([] { return false; }, period);
+}
+
+std::wstring Wide(const std::string& utf8) {
+    return forms::FromUtf8(utf8);
+}
+
+// A program of the test's own, ended with SIGTERM and reaped when it goes.
+// What it writes to its standard output can be read (ReadLine).
+class ChildProgram {
+  public:
+    explicit ChildProgram(std::vector<std::string> args) {
+        std::vector<char*> argv;
+        for (auto& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            return;
+        }
+        output_ = out[0];
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+            pid_ = 0;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+    }
+    ~ChildProgram() {
+        if (pid_ != 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+        if (output_ >= 0) {
+            close(output_);
+        }
+    }
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+    bool Started() const { return pid_ != 0; }
+    // Runs the program to its end; its exit status, or -1.
+    int Wait() {
+        int status = 0;
+        const pid_t pid = pid_;
+        pid_ = 0;
+        if (pid == 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+            return -1;
+        }
+        return WEXITSTATUS(status);
+    }
+    // The next line of the program's output, without its end; empty when
+    // none came within the bound.
+    std::string ReadLine(milliseconds bound) {
+        std::string line;
+        pollfd p{output_, POLLIN, 0};
+        char c = 0;
+        while (poll(&p, 1, static_cast<int>(bound.count())) > 0 && read(output_, &c, 1) == 1 &&
+               c != '\n') {
+            line += c;
+        }
+        return line;
+    }
+
+  private:
+    pid_t pid_ = 0;
+    int output_ = -1;
+};
+
+// Whether bubblewrap can make the namespaces WebKit's sandbox puts a web
+// process in: not so where the kernel or a container refuses them.
+bool SandboxWorksHere() {
+    ChildProgram probe(
+        {"bwrap", "--ro-bind", "/", "/", "--unshare-all", "--die-with-parent", "true"});
+    return probe.Started() && probe.Wait() == 0;
+}
+
+// Whether a window manager has announced itself on the root window.
+bool WindowManagerRuns(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        count == 1;
+    if (data) {
+        XFree(data);
+    }
+    return found;
+}
+
+// The X server, window manager and GTK of this test program, made once: GTK
+// is initialised once per process.
+class Desktop : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        display_ = std::make_unique<testsupport::VirtualDisplay>();
+        ASSERT_FALSE(display_->Name().empty()) << "no Xvfb";
+        setenv("DISPLAY", display_->Name().c_str(), 1);
+        if (!SandboxWorksHere()) {
+            // The control runs web processes in WebKit's bubblewrap sandbox;
+            // where bubblewrap cannot make its namespaces (some containers)
+            // such a process cannot start. The library names the variable
+            // that turns the sandbox off in its own warning about the older
+            // WEBKIT_FORCE_SANDBOX; set only where the probe fails, and
+            // before any thread starts.
+            setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+        }
+        // A session bus of the test's own: without one, GLib would start one
+        // for the display (dbus-launch --autolaunch), which outlives the test.
+        // The accessibility bridge would start a bus of its own too: off.
+        sessionBus_ = std::make_unique<ChildProgram>(
+            std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--print-address"});
+        const std::string bus = sessionBus_->ReadLine(kWait);
+        ASSERT_FALSE(bus.empty()) << "no session bus";
+        setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
+        setenv("NO_AT_BRIDGE", "1", 1);
+        x_.reset(XOpenDisplay(display_->Name().c_str()));
+        ASSERT_TRUE(x_) << "cannot connect to " << display_->Name();
+        windowManager_ =
+            std::make_unique<ChildProgram>(std::vector<std::string>{"openbox", "--sm-disable"});
+        ASSERT_TRUE(windowManager_->Started()) << "no openbox";
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        while (!WindowManagerRuns(x_.get()) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        ASSERT_TRUE(WindowManagerRuns(x_.get())) << "openbox did not start";
+        ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+    }
+    void TearDown() override {
+        windowManager_.reset();
+        x_.reset();
+        sessionBus_.reset();
+    }
+
+    // The test's own connection, for XTest.
+    static Display* X() { return x_.get(); }
+
+  private:
+    std::unique_ptr<testsupport::VirtualDisplay> display_;
+    std::unique_ptr<ChildProgram> sessionBus_;
+    std::unique_ptr<ChildProgram> windowManager_;
+    static testsupport::Connection x_;
+};
+
+testsupport::Connection Desktop::x_;
+[[maybe_unused]] ::testing::Environment* const desktop =
+    ::testing::AddGlobalTestEnvironment(new Desktop);
+
+// Keys and clicks through XTest, as a user's.
+void PressChord(const std::vector<KeySym>& keys) {
+    Display* d = Desktop::X();
+    for (KeySym k : keys) {
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, k), True, 0);
+    }
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, *k), False, 0);
+    }
+    XSync(d, False);
+}
+
+void TypeLetters(const std::string& letters) {
+    for (char c : letters) {
+        const std::string lower(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        const KeySym key = XStringToKeysym(lower.c_str());
+        if (std::isupper(static_cast<unsigned char>(c))) {
+            PressChord({XK_Shift_L, key});
+        } else {
+            PressChord({key});
+        }
+    }
+}
+
+// A left click at a point of the widget, in its own coordinates.
+void ClickIn(GtkWidget* widget, int x, int y) {
+    int originX = 0, originY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &originX, &originY);
+    GtkAllocation a{};
+    gtk_widget_get_allocation(widget, &a);
+    if (!gtk_widget_get_has_window(widget)) {
+        originX += a.x;
+        originY += a.y;
+    }
+    Display* d = Desktop::X();
+    XTestFakeMotionEvent(d, -1, originX + x, originY + y, 0);
+    XTestFakeButtonEvent(d, 1, True, 0);
+    XTestFakeButtonEvent(d, 1, False, 0);
+    XSync(d, False);
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// The web processes running for this program (descendants named so), each
+// by the name of its parent process.
+std::vector<std::string> WebProcessParents() {
+    std::map<pid_t, pid_t> parents;
+    std::map<pid_t, std::string> names;
+    const std::unique_ptr<DIR, DirCloser> proc(opendir("/proc"));
+    while (const dirent* entry = proc ? readdir(proc.get()) : nullptr) {
+        const pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0) {
+            continue;
+        }
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 > line.size()) {
+            continue;
+        }
+        const char state = line[close + 2];
+        if (state == 'Z') {
+            continue; // gone, only not reaped yet
+        }
+        names[pid] = line.substr(open + 1, close - open - 1);
+        parents[pid] = std::atoi(line.c_str() + close + 4);
+    }
+    std::vector<std::string> found;
+    for (const auto& [pid, name] : names) {
+        if (name.rfind("WebKitWebProces", 0) != 0) {
+            continue;
+        }
+        for (pid_t p = parents[pid]; p > 1; p = parents.count(p) ? parents[p] : 0) {
+            if (p == getpid()) {
+                found.push_back(names[parents[pid]]);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+int WebProcessCount() {
+    return static_cast<int>(WebProcessParents().size());
+}
+
+// The addresses the view has finished loading (loaded or failed), in order.
+class LoadWatch {
+  public:
+    explicit LoadWatch(WebKitWebView* view)
+        : view_(WEBKIT_WEB_VIEW(g_object_ref(view))),
+          id_(g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this)) {}
+    ~LoadWatch() {
+        // A destroyed view has let go of its handlers already.
+        if (g_signal_handler_is_connected(view_, id_)) {
+            g_signal_handler_disconnect(view_, id_);
+        }
+        g_object_unref(view_);
+    }
+    LoadWatch(const LoadWatch&) = delete;
+    LoadWatch& operator=(const LoadWatch&) = delete;
+
+    std::size_t Count(const std::string& address) const {
+        return static_cast<std::size_t>(std::count(finished_.begin(), finished_.end(), address));
+    }
+    bool WaitFor(const std::string& address, std::size_t times = 1) {
+        return PumpUntil([&] { return Count(address) >= times; });
+    }
+
+  private:
+    static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+        if (event == WEBKIT_LOAD_FINISHED) {
+            const char* uri = webkit_web_view_get_uri(view);
+            static_cast<LoadWatch*>(self)->finished_.push_back(uri ? uri : "");
+        }
+    }
+
+    WebKitWebView* view_;
+    gulong id_;
+    std::vector<std::string> finished_;
+};
+
+// The program's windows that a user sees: shown, and not popups (a tooltip,
+// which GTK makes and hides on its own).
+guint ShownWindowCount() {
+    GList* windows = gtk_window_list_toplevels();
+    guint count = 0;
+    for (GList* w = windows; w; w = w->next) {
+        if (gtk_widget_get_visible(GTK_WIDGET(w->data)) &&
+            gtk_window_get_window_type(GTK_WINDOW(w->data)) == GTK_WINDOW_TOPLEVEL) {
+            ++count;
+        }
+    }
+    g_list_free(windows);
+    return count;
+}
+
+// Runs a script in the page and waits for it; false when it failed.
+bool RunScript(WebKitWebView* view, const std::string& script) {
+    struct Result {
+        bool done = false;
+        bool ok = false;
+    } result;
+    webkit_web_view_evaluate_javascript(
+        view, script.c_str(), -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* async, gpointer data) {
+            auto* r = static_cast<Result*>(data);
+            GError* error = nullptr;
+            JSCValue* value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, &error);
+            r->ok = value != nullptr;
+            if (value) {
+                g_object_unref(value);
+            }
+            if (error) {
+                g_error_free(error);
+            }
+            r->done = true;
+        },
+        &result);
+    return PumpUntil([&] { return result.done; }) && result.ok;
+}
+
+const forms::ControlPlacement kPlacement{0, 20, 280, 150, forms::Align::Client, true};
+
+// The control in a plain window, as the form places it: in the window's
+// GtkFixed. The window goes with the host, taking the control's widgets.
+class Host {
+  public:
+    Host() {
+        window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_move(GTK_WINDOW(window_), 0, 0);
+        GtkWidget* fixed = gtk_fixed_new();
+        gtk_container_add(GTK_CONTAINER(window_), fixed);
+        browser.Create(forms::CreateArgs{fixed, kPlacement, L"", forms::Scaler{}});
+        gtk_widget_show_all(window_);
+    }
+    ~Host() { DestroyWindow(); }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    GtkWidget* window() const { return window_; }
+    GtkWidget* view() const { return GTK_WIDGET(browser.View()); }
+
+    void DestroyWindow() {
+        if (window_) {
+            gtk_widget_destroy(window_);
+            window_ = nullptr;
+        }
+    }
+    // Navigates and waits for the end of loading; false when it did not come.
+    bool Load(const std::string& address) {
+        browser.Navigate(Wide(address));
+        if (!watch_) {
+            watch_ = std::make_unique<LoadWatch>(browser.View());
+        }
+        return watch_->WaitFor(address, watch_->Count(address) + 1);
+    }
+    LoadWatch& watch() { return *watch_; }
+    // Brings the window to the front with the keyboard's focus; false when
+    // the window manager did not give it.
+    bool Activate() {
+        gtk_window_present(GTK_WINDOW(window_));
+        return PumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(window_)); });
+    }
+
+    // The control alone, its widgets left to the window, as when a form
+    // lets go of a control before its window; browser is not to be used after.
+    void DestroyControl() { control_.reset(); }
+
+  private:
+    std::unique_ptr<forms::TWebBrowser> control_ = std::make_unique<forms::TWebBrowser>();
+
+  public:
+    forms::TWebBrowser& browser = *control_;
+
+  private:
+    GtkWidget* window_ = nullptr;
+    std::unique_ptr<LoadWatch> watch_;
+};
+
+class BrowserControl : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_NE(server_.Port(), 0) << "no local server"; }
+
+    std::string At(const std::string& target) const { return server_.Base() + target; }
+
+    LocalHttpServer server_;
+};
+
+TEST_F(BrowserControl, TheViewIsMadeAtTheFirstNavigateAndFillsThePlaceholder) {
+    Host host;
+    GtkWidget* placeholder = host.browser.handle();
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(host.browser.TakesKeysFirst());
+    Pump(milliseconds(100));
+    GList* before = gtk_container_get_children(GTK_CONTAINER(placeholder));
+    EXPECT_EQ(g_list_length(before), 0u) << "something was made before it was needed";
+    g_list_free(before);
+    EXPECT_EQ(host.browser.View(), nullptr);
+    EXPECT_EQ(host.browser.FocusWidget(), nullptr) << "nothing there to take the focus";
+    EXPECT_EQ(WebProcessCount(), 0);
+
+    // Resized before the view exists, then after.
+    gtk_widget_set_size_request(placeholder, 240, 100);
+    ASSERT_TRUE(host.Load(At("/first")));
+    GList* after = gtk_container_get_children(GTK_CONTAINER(placeholder));
+    ASSERT_EQ(g_list_length(after), 1u);
+    EXPECT_TRUE(WEBKIT_IS_WEB_VIEW(after->data));
+    EXPECT_EQ(after->data, host.view());
+    g_list_free(after);
+    EXPECT_EQ(host.browser.FocusWidget(), host.view());
+    EXPECT_TRUE(gtk_widget_get_can_focus(host.view()));
+    EXPECT_GE(WebProcessCount(), 1);
+
+    struct Size {
+        int width, height;
+    };
+    // clang-format off
+    const Size sizes[] = {
+        {240, 100}, // as set before the view was made
+        {300, 190},
+        {120,  60},
+        {280, 150},
+    };
+    // clang-format on
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        gtk_widget_set_size_request(placeholder, size.width, size.height);
+        const bool fits = PumpUntil([&] {
+            GtkAllocation view{};
+            gtk_widget_get_allocation(host.view(), &view);
+            return view.width == size.width && view.height == size.height;
+        });
+        GtkAllocation box{}, view{};
+        gtk_widget_get_allocation(placeholder, &box);
+        gtk_widget_get_allocation(host.view(), &view);
+        EXPECT_TRUE(fits) << "view " << view.width << "x" << view.height;
+        EXPECT_EQ(box.width, size.width);
+        EXPECT_EQ(box.height, size.height);
+        EXPECT_EQ(view.x, box.x);
+        EXPECT_EQ(view.y, box.y);
+    }
+}
+
+TEST_F(BrowserControl, HistoryOperationsWithNowhereToGoThrowTheirTexts) {
+    using Operation = void (forms::TWebBrowser::*)();
+    struct Case {
+        const char* what;
+        bool pageFirst;
+        Operation operation;
+        const wchar_t* text;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"GoBack before any page",    false, &forms::TWebBrowser::GoBack,    L"There is no earlier page to go back to"},
+        {"GoForward before any page", false, &forms::TWebBrowser::GoForward, L"There is no later page to go forward to"},
+        {"Refresh before any page",   false, &forms::TWebBrowser::Refresh,   L"There is no page to refresh"},
+        {"GoBack on the first page",  true,  &forms::TWebBrowser::GoBack,    L"There is no earlier page to go back to"},
+        {"GoForward on the last page", true, &forms::TWebBrowser::GoForward, L"There is no later page to go forward to"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host host;
+        if (c.pageFirst) {
+            ASSERT_TRUE(host.Load(At("/only")));
+        }
+        const std::size_t requests = server_.RequestCount();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                (host.browser.*c.operation)();
+                ADD_FAILURE() << "no error";
+            } catch (const forms::Error& e) {
+                EXPECT_EQ(e.message(), c.text);
+            }
+        }
+        Pump(milliseconds(200));
+        EXPECT_EQ(server_.RequestCount(), requests) << "something was loaded";
+        if (!c.pageFirst) {
+            EXPECT_EQ(host.browser.View(), nullptr) << "a view was made for nothing";
+        } else {
+            EXPECT_EQ(webkit_web_view_get_uri(host.browser.View()), At("/only"));
+        }
+    }
+}
+
+TEST_F(BrowserControl, BackForwardAndRefreshWalkAThreePageHistory) {
+    Host host;
+    for (const char* page : {"/one", "/two", "/three"}) {
+        ASSERT_TRUE(host.Load(At(page))) << page;
+    }
+    LoadWatch& watch = host.watch();
+    const auto shows = [&](const char* page) {
+        return std::string(webkit_web_view_get_uri(host.browser.View())) == At(page);
+    };
+
+    host.browser.GoBack();
+    EXPECT_TRUE(watch.WaitFor(At("/two"), 2));
+    host.browser.GoBack();
+    EXPECT_TRUE(watch.WaitFor(At("/one"), 2));
+    EXPECT_TRUE(shows("/one"));
+    EXPECT_THROW(host.browser.GoBack(), forms::Error);
+
+    host.browser.GoForward();
+    EXPECT_TRUE(watch.WaitFor(At("/two"), 3));
+    host.browser.GoForward();
+    EXPECT_TRUE(watch.WaitFor(At("/three"), 2));
+    EXPECT_TRUE(shows("/three"));
+    EXPECT_THROW(host.browser.GoForward(), forms::Error);
+
+    // The reload reaches the server, and the history stays as it was.
+    const std::size_t fetched = server_.CountOf("/three");
+    host.browser.Refresh();
+    EXPECT_TRUE(server_.WaitForTarget("/three", fetched + 1, kWait, PumpOnce));
+    EXPECT_TRUE(watch.WaitFor(At("/three"), 3));
+    EXPECT_TRUE(shows("/three"));
+    EXPECT_TRUE(webkit_web_view_can_go_back(host.browser.View()));
+    EXPECT_FALSE(webkit_web_view_can_go_forward(host.browser.View()));
+}
+
+// What goes over the wire for an address: the control hands the engine the
+// address as UTF-8; the engine escapes what a URL cannot hold.
+TEST_F(BrowserControl, NavigateSendsTheAddressAsUtf8) {
+    struct Case {
+        const char* what;
+        std::wstring target;
+        std::string wire;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"path and query",       L"/dict/?search=Haus&lang=en",   "/dict/?search=Haus&lang=en"},
+        {"blanks",               L"/?search=a b  c",              "/?search=a%20b%20%20c"},
+        {"ampersand",            L"/?search=a&b",                 "/?search=a&b"},
+        {"escape kept as it is", L"/?search=%25x",                "/?search=%25x"},
+        {"fragment not sent",    L"/?search=a#b",                 "/?search=a"},
+        {"umlauts",              L"/?search=H\u00e4user \u00d6l", "/?search=H%C3%A4user%20%C3%96l"},
+        {"Chinese",              L"/?search=\u8bcd\u5178",        "/?search=%E8%AF%8D%E5%85%B8"},
+        {"beyond the BMP",       L"/?search=\U0001F600",          "/?search=%F0%9F%98%80"},
+    };
+    // clang-format on
+    Host host;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.browser.Navigate(Wide(server_.Base()) + c.target);
+        EXPECT_TRUE(server_.WaitForTarget(c.wire, 1, kWait, PumpOnce))
+            << "seen: " << testing::PrintToString(server_.RequestTargets());
+    }
+}
+
+TEST_F(BrowserControl, AMegabyteQueryReachesTheServerWhole) {
+    Host host;
+    const std::string target = "/?search=" + std::string(1024 * 1024, 'x');
+    host.browser.Navigate(Wide(At(target)));
+    EXPECT_TRUE(server_.WaitForTarget(target, 1, kWait, PumpOnce));
+    ASSERT_TRUE(host.Load(At("/after")));
+}
+
+TEST_F(BrowserControl, APageThatCannotBeLoadedShowsTheEnginesErrorPage) {
+    // A port where nothing listens: the connection is refused.
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    close(s);
+    const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+
+    Host host;
+    ASSERT_TRUE(host.Load(refused));
+    EXPECT_EQ(webkit_web_view_get_uri(host.browser.View()), refused);
+    // The engine's page says what went wrong; no box comes up.
+    EXPECT_TRUE(RunScript(host.browser.View(),
+                          "if (document.body.innerText.trim().length == 0) throw 'empty page';"));
+    EXPECT_EQ(ShownWindowCount(), 1u) << "a window came up";
+    // The control goes on working.
+    ASSERT_TRUE(host.Load(At("/after")));
+}
+
+TEST_F(BrowserControl, KeysTypedInAPageFieldGoToThePageAndEnterSubmitsTheForm) {
+    server_.SetPage("/form", {testsupport::pages::Form("/dict", "search")});
+    Host host;
+    ASSERT_TRUE(host.Load(At("/form")));
+    ASSERT_TRUE(host.Activate());
+    // A click into the field takes the focus into the view.
+    ClickIn(host.view(), kPlacement.width / 2, 30);
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_has_focus(host.view()); }))
+        << "the click left the focus outside the page";
+    Pump(milliseconds(100));
+    TypeLetters("Haus");
+    PressChord({XK_Return});
+    EXPECT_TRUE(server_.WaitForTarget("/dict?search=Haus", 1, kWait, PumpOnce))
+        << "seen: " << testing::PrintToString(server_.RequestTargets());
+}
+
+TEST_F(BrowserControl, CtrlCInThePageCopiesItsSelection) {
+    server_.SetPage("/text", {testsupport::pages::Document(
+                                 "Text", "<p id=\"t\">Haus und Hof</p><p>not this</p>")});
+    Host host;
+    ASSERT_TRUE(host.Load(At("/text")));
+    ASSERT_TRUE(host.Activate());
+    GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    gtk_clipboard_set_text(clipboard, "before", -1);
+    ASSERT_TRUE(RunScript(host.browser.View(),
+                          "getSelection().selectAllChildren(document.getElementById('t'));"));
+    gtk_widget_grab_focus(host.view());
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_has_focus(host.view()); }));
+
+    PressChord({XK_Control_L, XK_c});
+    std::string copied;
+    EXPECT_TRUE(PumpUntil([&] {
+        gchar* text = gtk_clipboard_wait_for_text(clipboard);
+        copied = text ? text : "";
+        g_free(text);
+        return copied == "Haus und Hof";
+    })) << "clipboard holds "
+        << testing::PrintToString(copied);
+}
+
+TEST_F(BrowserControl, LinksAndScriptsThatWantANewWindowLoadInPlace) {
+    struct Case {
+        const char* what;
+        std::string page;
+        std::string opened;
+    };
+    const std::vector<Case> cases = {
+        {"link with target=_blank", testsupport::pages::BlankTargetLink("/by-link"), "/by-link"},
+        {"window.open", testsupport::pages::WindowOpenButton("/by-script"), "/by-script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.SetPage("/opener", {c.page});
+        Host host;
+        ASSERT_TRUE(host.Load(At("/opener")));
+        ASSERT_TRUE(host.Activate());
+
+        ClickIn(host.view(), kPlacement.width / 2, 30);
+        EXPECT_TRUE(host.watch().WaitFor(At(c.opened)))
+            << "seen: " << testing::PrintToString(server_.RequestTargets());
+        EXPECT_EQ(webkit_web_view_get_uri(host.browser.View()), At(c.opened));
+        Pump(milliseconds(200));
+        EXPECT_EQ(ShownWindowCount(), 1u) << "a window came up";
+        // The page it came from is one step back.
+        EXPECT_TRUE(webkit_web_view_can_go_back(host.browser.View()));
+    }
+}
+
+TEST_F(BrowserControl, TheViewAndItsWebProcessEndWithTheWindow) {
+    enum class Order { AfterLoading, WhileLoading, ControlFirst };
+    struct Case {
+        const char* what;
+        Order order;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"window destroyed after a page",           Order::AfterLoading},
+        {"window destroyed while a page loads",     Order::WhileLoading},
+        {"control let go of first, then the window", Order::ControlFirst},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host host;
+        if (c.order == Order::WhileLoading) {
+            host.browser.Navigate(Wide(At("/page")));
+            ASSERT_TRUE(PumpUntil([] { return WebProcessCount() >= 1; }));
+        } else {
+            ASSERT_TRUE(host.Load(At("/page")));
+            ASSERT_GE(WebProcessCount(), 1);
+        }
+        if (c.order == Order::ControlFirst) {
+            host.DestroyControl();
+            Pump(milliseconds(100));
+            EXPECT_GE(WebProcessCount(), 1) << "the page went with the control, not its window";
+            host.DestroyWindow();
+        } else {
+            host.DestroyWindow();
+            EXPECT_EQ(host.browser.View(), nullptr);
+        }
+        EXPECT_TRUE(PumpUntil([] { return WebProcessCount() == 0; }))
+            << WebProcessCount() << " web processes still run";
+    }
+}
+
+TEST_F(BrowserControl, WebProcessesRunInTheSandbox) {
+    if (std::getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS")) {
+        GTEST_SKIP() << "bubblewrap cannot make its namespaces here";
+    }
+    Host host;
+    ASSERT_TRUE(host.Load(At("/page")));
+    const std::vector<std::string> parents = WebProcessParents();
+    ASSERT_FALSE(parents.empty());
+    for (const std::string& parent : parents) {
+        EXPECT_EQ(parent, "bwrap");
+    }
+}
+
+} // namespace
