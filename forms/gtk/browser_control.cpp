@@ -28,8 +28,11 @@ void SandboxWebProcesses() {
 
 void TWebBrowser::Create(const CreateArgs& args) {
     // A box whose one child, the view, takes all of it: the form sizes the
-    // box, the box sizes the view.
-    Place(args, gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
+    // box, the box sizes the view. Until then the empty area is a stop of the
+    // tab order of its own, as the Windows build's host window is.
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_widget_set_can_focus(box, args.placement.tabStop);
+    Place(args, box);
 }
 
 WebKitWebView& TWebBrowser::EnsureView() {
@@ -52,8 +55,13 @@ WebKitWebView& TWebBrowser::EnsureView() {
     gtk_widget_set_can_focus(view, TRUE);
     Connect(view, "destroy", G_CALLBACK(OnViewDestroyed));
     Connect(view, "create", G_CALLBACK(OnCreateWebView));
+    const bool hadFocus = gtk_widget_has_focus(widget_);
+    gtk_widget_set_can_focus(widget_, FALSE); // the view takes the focus from now on
     gtk_box_pack_start(GTK_BOX(widget_), view, TRUE, TRUE, 0);
     gtk_widget_show(view);
+    if (hadFocus) {
+        gtk_widget_grab_focus(view);
+    }
     return *view_;
 }
 

@@ -27,8 +27,12 @@ class TWebBrowser : public Control {
     void Create(const CreateArgs& args) override;
 
     bool TakesKeysFirst() const override { return true; }
-    // The view once made; before the first page there is nothing to focus.
-    GtkWidget* FocusWidget() const override { return view_ ? GTK_WIDGET(view_) : nullptr; }
+    // The view once made; before the first page, the empty area.
+    GtkWidget* FocusWidget() const override {
+        return view_                                          ? GTK_WIDGET(view_)
+               : widget_ && gtk_widget_get_can_focus(widget_) ? widget_
+                                                              : nullptr;
+    }
 
     // Loads the address as given (made UTF-8).
     void Navigate(const std::wstring& address);

@@ -463,7 +463,7 @@ TEST_F(BrowserControl, TheViewIsMadeAtTheFirstNavigateAndFillsThePlaceholder) {
     EXPECT_EQ(g_list_length(before), 0u) << "something was made before it was needed";
     g_list_free(before);
     EXPECT_EQ(host.browser.View(), nullptr);
-    EXPECT_EQ(host.browser.FocusWidget(), nullptr) << "nothing there to take the focus";
+    EXPECT_EQ(host.browser.FocusWidget(), placeholder) << "the empty area is a tab stop";
     EXPECT_EQ(WebProcessCount(), 0);
 
     // Resized before the view exists, then after.
@@ -476,6 +476,7 @@ TEST_F(BrowserControl, TheViewIsMadeAtTheFirstNavigateAndFillsThePlaceholder) {
     g_list_free(after);
     EXPECT_EQ(host.browser.FocusWidget(), host.view());
     EXPECT_TRUE(gtk_widget_get_can_focus(host.view()));
+    EXPECT_FALSE(gtk_widget_get_can_focus(placeholder));
     EXPECT_GE(WebProcessCount(), 1);
 
     struct Size {
