@@ -6,6 +6,8 @@
 
 #include "forms/error.h"
 #include "forms/gtk/browser_control.h"
+#include "tests/gtk/support/child_program.h"
+#include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/gtk/support/local_http_server.h"
 #include "tests/native/support/virtual_display.h"
 
@@ -40,6 +42,7 @@ extern char** environ;
 namespace {
 
 using std::chrono::milliseconds;
+using testsupport::ChildProgram;
 using testsupport::LocalHttpServer;
 
 constexpr milliseconds kWait{15000};
@@ -52,114 +55,15 @@ void PumpOnce() {
 }
 
 bool PumpUntil(const std::function<bool()>& done, milliseconds bound = kWait) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        PumpOnce();
-    }
-    return true;
+    return testsupport::PumpGtkUntil(done, bound);
 }
 
 void Pump(milliseconds period) {
-    PumpUntil([] { return false; }, period);
+    testsupport::PumpGtkFor(period);
 }
 
 std::wstring Wide(const std::string& utf8) {
     return forms::FromUtf8(utf8);
-}
-
-// A program of the test's own, ended with SIGTERM and reaped when it goes.
-// What it writes to its standard output can be read (ReadLine).
-class ChildProgram {
-  public:
-    explicit ChildProgram(std::vector<std::string> args) {
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) {
-            return;
-        }
-        output_ = out[0];
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-            pid_ = 0;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-    }
-    ~ChildProgram() {
-        if (pid_ != 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-        if (output_ >= 0) {
-            close(output_);
-        }
-    }
-    ChildProgram(const ChildProgram&) = delete;
-    ChildProgram& operator=(const ChildProgram&) = delete;
-
-    bool Started() const { return pid_ != 0; }
-    // Runs the program to its end; its exit status, or -1.
-    int Wait() {
-        int status = 0;
-        const pid_t pid = pid_;
-        pid_ = 0;
-        if (pid == 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-            return -1;
-        }
-        return WEXITSTATUS(status);
-    }
-    // The next line of the program's output, without its end; empty when
-    // none came within the bound.
-    std::string ReadLine(milliseconds bound) {
-        std::string line;
-        pollfd p{output_, POLLIN, 0};
-        char c = 0;
-        while (poll(&p, 1, static_cast<int>(bound.count())) > 0 && read(output_, &c, 1) == 1 &&
-               c != '\n') {
-            line += c;
-        }
-        return line;
-    }
-
-  private:
-    pid_t pid_ = 0;
-    int output_ = -1;
-};
-
-// Whether bubblewrap can make the namespaces WebKit's sandbox puts a web
-// process in: not so where the kernel or a container refuses them.
-bool SandboxWorksHere() {
-    ChildProgram probe(
-        {"bwrap", "--ro-bind", "/", "/", "--unshare-all", "--die-with-parent", "true"});
-    return probe.Started() && probe.Wait() == 0;
-}
-
-// Whether a window manager has announced itself on the root window.
-bool WindowManagerRuns(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool found =
-        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) == Success &&
-        count == 1;
-    if (data) {
-        XFree(data);
-    }
-    return found;
 }
 
 // The X server, window manager and GTK of this test program, made once: GTK
@@ -167,52 +71,18 @@ bool WindowManagerRuns(Display* display) {
 class Desktop : public ::testing::Environment {
   public:
     void SetUp() override {
-        display_ = std::make_unique<testsupport::VirtualDisplay>();
-        ASSERT_FALSE(display_->Name().empty()) << "no Xvfb";
-        setenv("DISPLAY", display_->Name().c_str(), 1);
-        if (!SandboxWorksHere()) {
-            // The control runs web processes in WebKit's bubblewrap sandbox;
-            // where bubblewrap cannot make its namespaces (some containers)
-            // such a process cannot start. The library names the variable
-            // that turns the sandbox off in its own warning about the older
-            // WEBKIT_FORCE_SANDBOX; set only where the probe fails, and
-            // before any thread starts.
-            setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
-        }
-        // A session bus of the test's own: without one, GLib would start one
-        // for the display (dbus-launch --autolaunch), which outlives the test.
-        // The accessibility bridge would start a bus of its own too: off.
-        sessionBus_ = std::make_unique<ChildProgram>(
-            std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--print-address"});
-        const std::string bus = sessionBus_->ReadLine(kWait);
-        ASSERT_FALSE(bus.empty()) << "no session bus";
-        setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        x_.reset(XOpenDisplay(display_->Name().c_str()));
-        ASSERT_TRUE(x_) << "cannot connect to " << display_->Name();
-        windowManager_ =
-            std::make_unique<ChildProgram>(std::vector<std::string>{"openbox", "--sm-disable"});
-        ASSERT_TRUE(windowManager_->Started()) << "no openbox";
-        const auto deadline = std::chrono::steady_clock::now() + kWait;
-        while (!WindowManagerRuns(x_.get()) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(milliseconds(20));
-        }
-        ASSERT_TRUE(WindowManagerRuns(x_.get())) << "openbox did not start";
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+        const std::string& name =
+            testsupport::StartGtkOnVirtualDisplay(testsupport::Session::Desktop);
+        ASSERT_FALSE(name.empty()) << "no desktop";
+        x_.reset(XOpenDisplay(name.c_str()));
+        ASSERT_TRUE(x_) << "cannot connect to " << name;
     }
-    void TearDown() override {
-        windowManager_.reset();
-        x_.reset();
-        sessionBus_.reset();
-    }
+    void TearDown() override { x_.reset(); }
 
     // The test's own connection, for XTest.
     static Display* X() { return x_.get(); }
 
   private:
-    std::unique_ptr<testsupport::VirtualDisplay> display_;
-    std::unique_ptr<ChildProgram> sessionBus_;
-    std::unique_ptr<ChildProgram> windowManager_;
     static testsupport::Connection x_;
 };
 

@@ -3,7 +3,7 @@
 // order and the dialog keys.
 #include "forms/components.h"
 #include "lookup/language_pairs.h"
-#include "tests/gtk/support/test_desktop.h"
+#include "tests/gtk/support/gtk_virtual_display.h"
 #include "ui/form1_description.h"
 #include "ui/unit1.h"
 
@@ -16,8 +16,6 @@
 namespace {
 
 using testsupport::PressKey;
-using testsupport::PumpFor;
-using testsupport::PumpUntil;
 
 std::vector<forms::MessageBoxCall> boxes;
 
@@ -28,7 +26,7 @@ void RecordBox(const forms::MessageBoxCall& call) {
 class ProgramWindow : public testing::Test {
   protected:
     void SetUp() override {
-        testsupport::TestDesktop::Get();
+        ASSERT_FALSE(testsupport::StartGtkOnVirtualDisplay(testsupport::Session::Desktop).empty());
         boxes.clear();
         forms::SetMessageBoxShower(&RecordBox);
         app_ = std::make_unique<forms::Application>();
@@ -39,7 +37,7 @@ class ProgramWindow : public testing::Test {
     void TearDown() override {
         app_.reset();
         forms::SetMessageBoxShower(nullptr);
-        PumpFor(std::chrono::milliseconds(20));
+        testsupport::PumpGtkFor(std::chrono::milliseconds(20));
     }
 
     GtkWidget* window() const { return ui::Form1->handle(); }
@@ -126,12 +124,12 @@ TEST_F(ProgramWindow, TabAndShiftTabWalkTheControlsInTheirTabOrder) {
     ASSERT_TRUE(FocusIsOn(order.front()));
     for (std::size_t i = 1; i < order.size(); ++i) {
         PressKey("Tab");
-        ASSERT_TRUE(PumpUntil([&] { return FocusIsOn(order[i]); }))
+        ASSERT_TRUE(testsupport::PumpGtkUntil([&] { return FocusIsOn(order[i]); }))
             << "Tab from " << order[i - 1] << " should reach " << order[i];
     }
     for (std::size_t i = order.size() - 1; i > 0; --i) {
         PressKey("Tab", {"Shift_L"});
-        ASSERT_TRUE(PumpUntil([&] { return FocusIsOn(order[i - 1]); }))
+        ASSERT_TRUE(testsupport::PumpGtkUntil([&] { return FocusIsOn(order[i - 1]); }))
             << "Shift+Tab from " << order[i] << " should reach " << order[i - 1];
     }
 }
@@ -140,18 +138,19 @@ TEST_F(ProgramWindow, TabReachesTheSelectedDirectionAndTheArrowsMoveWithinTheGro
     ui::TForm1& f = *ui::Form1;
     PressKey("Tab");
     PressKey("Tab");
-    ASSERT_TRUE(
-        PumpUntil([&] { return focus() == f.RadioGroup1.ItemHandle(lookup::AutoDirection); }));
+    ASSERT_TRUE(testsupport::PumpGtkUntil(
+        [&] { return focus() == f.RadioGroup1.ItemHandle(lookup::AutoDirection); }));
     PressKey("Up");
-    EXPECT_TRUE(PumpUntil([&] { return f.RadioGroup1.ItemIndex() == lookup::OutOfGerman; }));
+    EXPECT_TRUE(testsupport::PumpGtkUntil(
+        [&] { return f.RadioGroup1.ItemIndex() == lookup::OutOfGerman; }));
 }
 
 TEST_F(ProgramWindow, EnterWithNoTextAsksForOneWhereverTheFocusIsInThePanel) {
     // The focus on the combo box: Enter still presses the default button.
     PressKey("Tab");
-    ASSERT_TRUE(PumpUntil([&] { return FocusIsOn("ComboBox1"); }));
+    ASSERT_TRUE(testsupport::PumpGtkUntil([&] { return FocusIsOn("ComboBox1"); }));
     PressKey("Return");
-    ASSERT_TRUE(PumpUntil([] { return !boxes.empty(); }));
+    ASSERT_TRUE(testsupport::PumpGtkUntil([] { return !boxes.empty(); }));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Insert a text to translation");
     EXPECT_EQ(boxes[0].caption, forms::ToUtf8(app_->Title()));
@@ -165,9 +164,9 @@ TEST_F(ProgramWindow, EnterOnAnotherButtonPressesThatButton) {
     for (int i = 0; i < 9; ++i) {
         PressKey("Tab");
     }
-    ASSERT_TRUE(PumpUntil([&] { return FocusIsOn("Button7"); }));
+    ASSERT_TRUE(testsupport::PumpGtkUntil([&] { return FocusIsOn("Button7"); }));
     PressKey("Return");
-    ASSERT_TRUE(PumpUntil([] { return !boxes.empty(); }));
+    ASSERT_TRUE(testsupport::PumpGtkUntil([] { return !boxes.empty(); }));
     EXPECT_EQ(boxes[0].caption, "Description");
     EXPECT_EQ(boxes[0].type, GTK_MESSAGE_INFO);
     EXPECT_NE(boxes[0].text.find("\nNew in version 1.03: italian german added"), std::string::npos);
@@ -176,29 +175,29 @@ TEST_F(ProgramWindow, EnterOnAnotherButtonPressesThatButton) {
 
 TEST_F(ProgramWindow, AltCClosesAndEscapeDoesNothing) {
     PressKey("Escape");
-    PumpFor(std::chrono::milliseconds(200));
+    testsupport::PumpGtkFor(std::chrono::milliseconds(200));
     EXPECT_FALSE(Terminated());
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(gtk_widget_get_visible(window()));
 
     PressKey("c", {"Alt_L"});
-    EXPECT_TRUE(PumpUntil([&] { return Terminated(); }));
+    EXPECT_TRUE(testsupport::PumpGtkUntil([&] { return Terminated(); }));
 }
 
 TEST_F(ProgramWindow, LettersTypedInTheBrowserAreaPressNoButton) {
     gtk_widget_grab_focus(ui::Form1->mzGecko.FocusWidget());
-    ASSERT_TRUE(PumpUntil([&] { return FocusIsOn("mzGecko"); }));
+    ASSERT_TRUE(testsupport::PumpGtkUntil([&] { return FocusIsOn("mzGecko"); }));
     // (Enter is the page's once a page is there; in the empty area before the
     // first lookup it presses the default button, as in a dialog.)
     for (const char* key : {"c", "space", "t"}) {
         PressKey(key);
     }
-    PumpFor(std::chrono::milliseconds(200));
+    testsupport::PumpGtkFor(std::chrono::milliseconds(200));
     EXPECT_FALSE(Terminated());
     EXPECT_TRUE(boxes.empty());
     // Alt with an access key is the panel's from anywhere in the window.
     PressKey("c", {"Alt_L"});
-    EXPECT_TRUE(PumpUntil([&] { return Terminated(); }));
+    EXPECT_TRUE(testsupport::PumpGtkUntil([&] { return Terminated(); }));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // direction and text give, the empty-text message, the browser's failures,
 // and the relabelling of the directions.
 #include "lookup/addresses.h"
+#include "tests/fixtures/query_addresses.h"
 #include "tests/win/support/box_watcher.h"
 #include "tests/win/support/keyboard.h"
 #include "tests/win/support/main_window.h"
@@ -31,39 +32,12 @@ TEST(Translate, EveryPairAndDirectionSendsItsTemplate) {
     MainWindow w;
     auto& f = w.form();
     f.Editbox1.SetText(L"Haus");
-    const wchar_t* expected[5][3] = {
-        {L"/?searchLoc=-1&searchLocRelinked=-1&lp=ende&search=Haus&lang=de&searchLoc=1&"
-         L"searchLocRelinked=1&search=",
-         L"/?searchLoc=1&searchLocRelinked=1&lp=ende&search=Haus&lang=de&searchLoc=1&"
-         L"searchLocRelinked=1&search=",
-         L"/?search=Haus"},
-        {L"/?searchLoc=-1&searchLocRelinked=-1&lp=frde&search=Haus&lang=fr&searchLoc=-1&"
-         L"searchLocRelinked=1&search=",
-         L"/?searchLoc=1&searchLocRelinked=1&lp=frde&search=Haus&lang=fr&searchLoc=-1&"
-         L"searchLocRelinked=1&search=",
-         L"/?lang=fr&lp=frde&search=Haus"},
-        {L"/esde?searchLoc=-1&searchLocRelinked=-1&lp=esde&search=Haus&lp=esde&lang=de&"
-         L"searchLocRelinked=1&search=",
-         L"/esde?searchLoc=1&searchLocRelinked=1&lp=esde&search=Haus&lp=esde&lang=de&searchLoc=-1&"
-         L"searchLocRelinked=1&search=",
-         L"/esde?lang=de&lp=esde&search=Haus"},
-        {L"/itde?searchLoc=-1&searchLocRelinked=-1&lp=itde&search=Haus&lp=itde&lang=de&"
-         L"searchLocRelinked=1&search=",
-         L"/itde?searchLoc=1&searchLocRelinked=1&lp=itde&search=Haus&lp=itde&lang=de&searchLoc=-1&"
-         L"searchLocRelinked=1&search=",
-         L"/itde?lang=de&lp=itde&search=Haus"},
-        {L"/chde?searchLoc=-1&searchLocRelinked=-1&lp=chde&search=Haus&lp=chde&lang=de&"
-         L"searchLocRelinked=1&search=",
-         L"/chde?searchLoc=1&searchLocRelinked=1&lp=chde&search=Haus&lp=chde&lang=de&searchLoc=-1&"
-         L"searchLocRelinked=1&search=",
-         L"/chde?lang=de&lp=chde&search=Haus"},
-    };
     for (int pair = 0; pair < 5; ++pair) {
         for (int direction = 0; direction < 3; ++direction) {
             SCOPED_TRACE(testing::Message() << "pair " << pair << ", direction " << direction);
             f.ComboBox1.SetItemIndex(pair);
             f.RadioGroup1.SetItemIndex(direction);
-            EXPECT_EQ(Translate(w), Base + expected[pair][direction]);
+            EXPECT_EQ(Translate(w), Base + fixtures::kHausAddresses[pair][direction]);
         }
     }
     EXPECT_EQ(f.Editbox1.Text(), L"Haus"); // the text stays for the next lookup
