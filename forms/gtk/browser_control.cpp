@@ -65,8 +65,27 @@ WebKitWebView& TWebBrowser::EnsureView() {
     return *view_;
 }
 
+std::string AddressForEngine(const std::wstring& address) {
+    // The engine's address parser drops blanks and control characters at
+    // either end and tabs and line breaks anywhere (the URL Standard's
+    // parsing does); written as escapes they reach the service as typed.
+    std::string out;
+    for (const char c : ToUtf8(address)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void TWebBrowser::Navigate(const std::wstring& address) {
-    webkit_web_view_load_uri(&EnsureView(), ToUtf8(address).c_str());
+    webkit_web_view_load_uri(&EnsureView(), AddressForEngine(address).c_str());
 }
 
 void TWebBrowser::GoBack() {

@@ -34,7 +34,8 @@ class TWebBrowser : public Control {
                                                               : nullptr;
     }
 
-    // Loads the address as given (made UTF-8).
+    // Loads the address as given (made UTF-8), blanks and control characters
+    // written as escapes.
     void Navigate(const std::wstring& address);
     void GoBack();
     void GoForward();
@@ -52,5 +53,9 @@ class TWebBrowser : public Control {
 
     WebKitWebView* view_ = nullptr; // owned by the container
 };
+
+// The address as the engine gets it: UTF-8, with blanks and control
+// characters (which its parser would drop) percent-encoded.
+std::string AddressForEngine(const std::wstring& address);
 
 } // namespace forms

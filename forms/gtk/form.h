@@ -78,7 +78,7 @@ class TForm : public TObject {
     GtkWidget* client_ = nullptr; // the client area: a box stacking the form's own children
     GtkCssProvider* font_ = nullptr;
     Scaler scale_;
-    std::vector<Control*> controls_; // in the order of creation
+    std::vector<Control*> controls_;                 // in the order of creation
     std::map<const Control*, Control*> containerOf_; // none: on the form itself
     Control* defaultButton_ = nullptr;
     bool mapped_ = false; // the window has been shown once
