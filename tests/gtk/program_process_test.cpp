@@ -1,0 +1,211 @@
+// The program on Linux as a process of its own, on the test's desktop: the
+// hotkey from hotkey.txt beside it looks up another program's selection and
+// brings the window to the front; a second copy runs without the hotkey; a
+// wrong hotkey is told; every way of closing ends with exit code 0 and frees
+// the hotkey.
+#include "forms/gtk/control.h"
+#include "hotkey/hotkey_manager.h"
+#include "lookup/addresses.h"
+#include "tests/gtk/support/child_program.h"
+#include "tests/gtk/support/gtk_virtual_display.h"
+#include "tests/gtk/support/local_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using std::chrono::milliseconds;
+using testsupport::ChildProgram;
+using testsupport::PressKey;
+using testsupport::PumpGtkFor;
+using testsupport::PumpGtkUntil;
+
+constexpr milliseconds kWait{15000};
+const std::string kCaption = "Brindel Tovik Translator";
+
+// The lines of a command's output (xdotool's answers).
+std::vector<std::string> LinesOf(std::vector<std::string> command) {
+    ChildProgram program(std::move(command));
+    std::vector<std::string> lines;
+    for (std::string line; !(line = program.ReadLine(milliseconds(5000))).empty();) {
+        lines.push_back(line);
+    }
+    program.Wait();
+    return lines;
+}
+
+std::string OutputOf(std::vector<std::string> command) {
+    const auto lines = LinesOf(std::move(command));
+    return lines.empty() ? std::string() : lines.front();
+}
+
+// The program, copied into a folder of its own with a hotkey.txt beside it,
+// started on the test's desktop with the local server as its web proxy.
+class Program {
+  public:
+    Program(const std::filesystem::path& folder, const std::string& proxy)
+        : process_({"env", "http_proxy=" + proxy, "ASAN_OPTIONS=detect_leaks=0",
+                    (folder / "Translator").string()}) {}
+    bool Started() const { return process_.Started(); }
+    pid_t Pid() const { return process_.Pid(); }
+    // The id of the program's visible window whose caption starts with the
+    // text, or empty.
+    std::string Window(const std::string& caption = kCaption) const {
+        for (const auto& id :
+             LinesOf({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(Pid())})) {
+            if (OutputOf({"xdotool", "getwindowname", id}).rfind(caption, 0) == 0) {
+                return id;
+            }
+        }
+        return {};
+    }
+    std::string WaitForWindow(const std::string& name = kCaption) const {
+        std::string id;
+        PumpGtkUntil([&] { return !(id = Window(name)).empty(); }, kWait);
+        return id;
+    }
+    bool Ended(milliseconds bound, int& status) { return process_.Ended(bound, status); }
+
+  private:
+    ChildProgram process_;
+};
+
+class ProgramProcess : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_FALSE(testsupport::StartGtkOnVirtualDisplay(testsupport::Session::Desktop).empty());
+    }
+
+    void SetUp() override {
+        char pattern[] = "/tmp/translator-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        std::filesystem::copy_file(TRANSLATOR_EXECUTABLE, folder_ / "Translator");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    void WriteHotKeyFile(const std::string& firstLine) {
+        std::ofstream(folder_ / "hotkey.txt") << firstLine << "\r\n";
+    }
+    std::unique_ptr<Program> Start() { return std::make_unique<Program>(folder_, server_.Base()); }
+    // Whether another program can take the combination now.
+    static bool Free(const std::string& text) {
+        THotKeyManager other;
+        return other.RegisterGlobalHotKey(other.ParseHotKeyText(text, true)) != 0;
+    }
+
+    std::filesystem::path folder_;
+    testsupport::LocalHttpServer server_;
+};
+
+TEST_F(ProgramProcess, TheHotKeyLooksUpAnotherProgramsSelectionAndBringsTheWindowBack) {
+    WriteHotKeyFile("Ctrl+Alt+T");
+    auto program = Start();
+    const std::string window = program->WaitForWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(PumpGtkUntil([] { return !Free("Ctrl+Alt+T"); }, kWait))
+        << "the hotkey is not held";
+    OutputOf({"xdotool", "windowminimize", "--sync", window});
+    ASSERT_TRUE(PumpGtkUntil([&] { return program->Window().empty(); }, kWait));
+
+    // This test program is the other program: it owns the primary selection.
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_PRIMARY), "Haus über", -1);
+    PressKey("t", {"Control_L", "Alt_L"});
+    const std::string expected =
+        forms::ToUtf8(lookup::DictionaryBaseAddress) + "/?search=Haus%20%C3%BCber";
+    EXPECT_TRUE(server_.WaitForTarget(expected, 1, kWait, [] { PumpGtkFor(milliseconds(5)); }))
+        << "seen: " << (server_.RequestCount() ? server_.RequestTargets().back() : "nothing");
+    EXPECT_TRUE(PumpGtkUntil(
+        [&] {
+            return !program->Window().empty() && OutputOf({"xdotool", "getactivewindow"}) == window;
+        },
+        kWait))
+        << "the window is not back in front";
+}
+
+TEST_F(ProgramProcess, ASecondCopyRunsSilentlyWithoutTheHotKey) {
+    WriteHotKeyFile("Ctrl+Alt+T");
+    auto first = Start();
+    ASSERT_FALSE(first->WaitForWindow().empty());
+    ASSERT_TRUE(PumpGtkUntil([] { return !Free("Ctrl+Alt+T"); }, kWait));
+    auto second = Start();
+    ASSERT_FALSE(second->WaitForWindow().empty());
+    PumpGtkFor(milliseconds(500));
+    EXPECT_EQ(second->Window("Description"), "") << "the second copy told of its hotkey";
+    EXPECT_EQ(second->Window("Translator"), "") << "an error box came up";
+    // The hotkey stays the first copy's: it is free once the first has gone.
+    kill(first->Pid(), SIGTERM);
+    int status = -1;
+    ASSERT_TRUE(first->Ended(kWait, status));
+    EXPECT_TRUE(Free("Ctrl+Alt+T"));
+}
+
+TEST_F(ProgramProcess, AWrongHotKeyIsToldAndTheProgramGoesOn) {
+    WriteHotKeyFile("Ctrl+Nothing");
+    auto program = Start();
+    // The box comes at start-up, before the window shows.
+    const std::string box = program->WaitForWindow("Description");
+    ASSERT_FALSE(box.empty()) << "no box told of the wrong hotkey";
+    OutputOf({"xdotool", "windowactivate", "--sync", box});
+    PressKey("Return");
+    EXPECT_TRUE(PumpGtkUntil([&] { return program->Window("Description").empty(); }, kWait));
+    EXPECT_FALSE(program->WaitForWindow().empty()) << "the program did not go on";
+}
+
+TEST_F(ProgramProcess, EveryWayOfClosingEndsWithZeroAndFreesTheHotKey) {
+    struct Way {
+        const char* what;
+        void (*close)(Program& program, const std::string& window);
+    } ways[] = {
+        {"Close button by its access key",
+         [](Program&, const std::string& window) {
+             OutputOf({"xdotool", "windowactivate", "--sync", window});
+             PressKey("c", {"Alt_L"});
+         }},
+        {"the window manager's close (Alt+F4)",
+         [](Program&, const std::string& window) {
+             OutputOf({"xdotool", "windowactivate", "--sync", window});
+             PressKey("F4", {"Alt_L"});
+         }},
+        {"Enter on the Close button",
+         [](Program&, const std::string& window) {
+             OutputOf({"xdotool", "windowactivate", "--sync", window});
+             for (int i = 0; i < 4; ++i) {
+                 PressKey("Tab");
+             }
+             PressKey("Return");
+         }},
+        {"SIGTERM (the session ends)",
+         [](Program& program, const std::string&) { kill(program.Pid(), SIGTERM); }},
+        {"SIGINT (Ctrl+C in its terminal)",
+         [](Program& program, const std::string&) { kill(program.Pid(), SIGINT); }},
+        {"SIGHUP (its terminal closed)",
+         [](Program& program, const std::string&) { kill(program.Pid(), SIGHUP); }},
+    };
+    WriteHotKeyFile("Shift+F12");
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        auto program = Start();
+        const std::string window = program->WaitForWindow();
+        ASSERT_FALSE(window.empty());
+        ASSERT_TRUE(PumpGtkUntil([] { return !Free("Shift+F12"); }, kWait));
+        way.close(*program, window);
+        int status = -1;
+        ASSERT_TRUE(PumpGtkUntil([&] { return program->Ended(milliseconds(0), status); }, kWait));
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(Free("Shift+F12"));
+    }
+}
+
+} // namespace
