@@ -21,6 +21,7 @@ Every size is drawn from the shapes, not scaled from the 40 x 40 bitmap: the
 one-pixel outlines, larger ones are drawn four times as fine and averaged,
 which smooths their edges.
 """
+import os
 import struct
 import sys
 import zlib
@@ -239,6 +240,8 @@ def ico(pixels):
 
 
 def write(path, data):
+    """Writes a file, making its folder when there is none."""
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data)
 
@@ -252,11 +255,8 @@ def main():
     elif len(args) == 2 and args[0] == "--header":
         write(args[1], cpp_header(png(rgba(SIZE))).encode("ascii"))
     elif len(args) == 3 and args[0] == "--hicolor":
-        import os
-
         for size in DESKTOP_SIZES:
             folder = os.path.join(args[1], "%dx%d" % (size, size), "apps")
-            os.makedirs(folder, exist_ok=True)
             write(os.path.join(folder, args[2] + ".png"), png(rgba(size)))
     else:
         sys.exit(__doc__)
