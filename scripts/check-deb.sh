@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the .deb that scripts/package-deb.sh wrote: its control fields
 # (name, version, a Depends that names the libraries the program links), the
-# exact list of files, the desktop entry (desktop-file-validate, and its Exec
+# exact list of files (with the changelog and the manual page), the desktop entry (desktop-file-validate, and its Exec
 # and Icon lead to files of the package), the icons' sizes, the read-me; then
 # unpacks it into a scratch root with dpkg -x and follows /usr/bin/translator
 # to the program. Prints one line per fault and a closing line.
@@ -34,7 +34,8 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 expected="$(printf '%s\n' ./opt/translator/Translator ./usr/bin/translator \
   "./usr/share/applications/$id.desktop" ./usr/share/doc/translator/ReadMe.txt \
-  ./usr/share/doc/translator/copyright "${icons[@]}" | LC_ALL=C sort)"
+  ./usr/share/doc/translator/copyright ./usr/share/doc/translator/changelog.gz \
+  ./usr/share/man/man1/translator.1.gz "${icons[@]}" | LC_ALL=C sort)"
 listing="$(dpkg-deb --contents "$deb")"
 files="$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | LC_ALL=C sort)"
 [ "$files" = "$expected" ] ||
@@ -90,6 +91,15 @@ if [ -f "$readme" ]; then
     faults+=("ReadMe.txt does not start with the line: Brindel Tovik Translator $version")
   ! grep -q $'\r' "$readme" || faults+=("ReadMe.txt has CR LF line ends")
   ! grep -q '@[A-Z_]*@' "$readme" || faults+=("ReadMe.txt has unreplaced @...@ names")
+fi
+
+for packed in usr/share/doc/translator/changelog.gz usr/share/man/man1/translator.1.gz; do
+  [ ! -f "$root/$packed" ] || gzip -t "$root/$packed" 2>/dev/null || faults+=("/$packed is no sound gzip file")
+done
+changelog="$root/usr/share/doc/translator/changelog.gz"
+if [ -f "$changelog" ]; then
+  [ "$(zcat "$changelog" | head -1)" = "translator ($version) stable; urgency=medium" ] ||
+    faults+=("the changelog does not start with version $version")
 fi
 
 if [ ${#faults[@]} -gt 0 ]; then

@@ -9,6 +9,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
+# The changelog's date is the last commit's time (SOURCE_DATE_EPOCH).
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH="$(git log -1 --format=%ct 2>/dev/null || echo 315532800)"
+fi
+export SOURCE_DATE_EPOCH
+
 build=build/linux-release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTRANSLATOR_TESTS=OFF -DTRANSLATOR_BENCH=OFF \
   "$@" >/dev/null
