@@ -27,6 +27,8 @@ depended="$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')"
 for library in libgtk-3-0 libwebkit2gtk-4.1-0 libx11-6 libglib2.0-0 libc6 libstdc++6; do
   grep -qxF "$library" <<<"$depended" || faults+=("Depends does not name $library: $depends")
 done
+# A program built with the sanitizers is no release.
+! grep -qE '^lib(asan|ubsan)' <<<"$depended" || faults+=("Depends names a sanitizer's library: $depends")
 
 icons=()
 for size in 16 22 24 32 48 64 128 256; do
@@ -38,8 +40,11 @@ expected="$(printf '%s\n' ./opt/translator/Translator ./usr/bin/translator \
   ./usr/share/man/man1/translator.1.gz "${icons[@]}" | LC_ALL=C sort)"
 listing="$(dpkg-deb --contents "$deb")"
 files="$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | LC_ALL=C sort)"
-[ "$files" = "$expected" ] ||
-  faults+=("the files differ from the expected ones: $(diff <(echo "$expected") <(echo "$files") | grep '^[<>]' | tr '\n' ' ')")
+if [ "$files" != "$expected" ]; then
+  # "<": missing, ">": not expected.
+  differences="$(diff <(echo "$expected") <(echo "$files") | grep '^[<>]' | tr '\n' ' ' || true)"
+  faults+=("the files differ from the expected ones: $differences")
+fi
 owners="$(awk '$2 != "root/root"' <<<"$listing")"
 [ -z "$owners" ] || faults+=("entries not owned by root: $owners")
 
@@ -52,6 +57,8 @@ if [ ! -x "$program" ] || [ -L "$program" ]; then
   faults+=("/opt/translator/Translator is no executable file")
 elif ! file -b "$program" | grep -q '^ELF .* executable\|^ELF .* pie executable\|shared object'; then
   faults+=("/opt/translator/Translator is no ELF program: $(file -b "$program")")
+elif ! file -b "$program" | grep -q ', stripped'; then
+  faults+=("/opt/translator/Translator still carries its symbols: $(file -b "$program")")
 fi
 link="$root/usr/bin/translator"
 if [ ! -L "$link" ]; then
