@@ -9,7 +9,10 @@
 #     viewable (bench_launch, CLOCK_MONOTONIC);
 #   - memory idle: PSS summed over the program and all its descendants (the
 #     web view's helper processes) from /proc/<pid>/smaps_rollup, some
-#     seconds after the window showed, before the first page;
+#     seconds after the window showed, before the first page; and the
+#     private memory (USS: private clean and dirty pages) of the same
+#     processes, which unlike PSS does not move with what other programs on
+#     the machine share of the same libraries;
 #   - with a web view: a click into the edit box, a word typed and Enter
 #     pressed (xdotool); load time from the Enter to the page's call of
 #     /loaded at the server, then the memory again with the page shown.
@@ -117,9 +120,9 @@ grep -q ready "$tmp/server.out" || {
 }
 sleep 1
 
-# PSS in KiB of a process and all its descendants.
-pss_tree() {
-  local pid total=0 kib
+# "<PSS> <USS>" in KiB of a process and all its descendants.
+memory_tree() {
+  local pid pss=0 uss=0 p u
   for pid in $(ps -e -o pid=,ppid= | awk -v root="$1" '
       { parent[$1] = $2 }
       END {
@@ -130,18 +133,24 @@ pss_tree() {
         } while (grew)
         for (p in tree) print p
       }'); do
-    kib="$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || true)"
-    total=$((total + ${kib:-0}))
+    read -r p u < <(awk '/^Pss:/ { p = $2 } /^Private_(Clean|Dirty):/ { u += $2 }
+      END { print p + 0, u + 0 }' "/proc/$pid/smaps_rollup" 2>/dev/null || echo 0 0)
+    pss=$((pss + ${p:-0}))
+    uss=$((uss + ${u:-0}))
   done
-  echo "$total"
+  echo "$pss $uss"
 }
+
+# KiB as MiB, "-" as it is.
+mib() { [ "$1" = - ] && echo - || awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
 results="$tmp/results"
 : >"$results"
 
 # measure <label> <title> <with page: 0|1> <program> [arguments...]
-# Appends "<label> <visible ms> <idle KiB> <load ms> <page KiB> <own load ms>"
-# to the results ("-" where there is nothing to measure).
+# Appends "<label> <visible ms> <idle PSS> <load ms> <page PSS> <own load ms>
+# <idle USS> <page USS>" (memory in KiB) to the results ("-" where there is
+# nothing to measure).
 measure() {
   local label="$1" title="$2" page="$3"
   shift 3
@@ -160,8 +169,8 @@ measure() {
   fi
   read -r pid visible window <<<"$line"
   sleep "$idle_seconds"
-  local idle load="-" loaded="-" own="-"
-  idle="$(pss_tree "$pid")"
+  local idle idle_uss load="-" loaded="-" loaded_uss="-" own="-"
+  read -r idle idle_uss < <(memory_tree "$pid")
   if [ "$page" = 1 ]; then
     local before start end
     before="$(wc -l <"$tmp/loaded.log")"
@@ -177,7 +186,7 @@ measure() {
     if [ -n "$end" ]; then
       load="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')"
       sleep 2
-      loaded="$(pss_tree "$pid")"
+      read -r loaded loaded_uss < <(memory_tree "$pid")
     else
       echo "bench-linux: $label did not load the page in 30 s"
     fi
@@ -185,10 +194,10 @@ measure() {
   fi
   kill -TERM "$launcher"
   wait "$launcher" || true
-  echo "$label $visible $idle $load $loaded ${own:--}" >>"$results"
-  printf '  %-12s visible %7s ms  idle %7.1f MiB  load %7s ms  with page %7s MiB\n' "$label" \
-    "$visible" "$(awk -v k="$idle" 'BEGIN { print k / 1024 }')" "$load" \
-    "$([ "$loaded" = - ] && echo - || awk -v k="$loaded" 'BEGIN { printf "%.1f", k / 1024 }')"
+  echo "$label $visible $idle $load $loaded ${own:--} $idle_uss $loaded_uss" >>"$results"
+  printf '  %-7s visible %6s ms  idle PSS %6s USS %6s MiB  load %6s ms  with page PSS %6s USS %6s MiB\n' \
+    "$label" "$visible" "$(mib "$idle")" "$(mib "$idle_uss")" "$load" "$(mib "$loaded")" \
+    "$(mib "$loaded_uss")"
 }
 
 qt=""
@@ -231,7 +240,6 @@ median() {
       if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2
     }'
 }
-mib() { [ "$1" = - ] && echo - || awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 ratio() { [ "$1" = - ] || [ "$2" = - ] && echo - || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 difference() { [ "$1" = - ] || [ "$2" = - ] && echo - || awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.1f", (a - b) / 1024 }'; }
 
@@ -263,9 +271,11 @@ row() { # <title> <column> <in MiB>
   echo
 }
 row "start-to-visible (ms)" 2 0
-row "memory before first page (MiB)" 3 1
+row "PSS before first page (MiB)" 3 1
+row "USS before first page (MiB)" 7 1
 row "load time, Enter to onload (ms)" 4 0
-row "memory with the page (MiB)" 5 1
+row "PSS with the page (MiB)" 5 1
+row "USS with the page (MiB)" 8 1
 printf '%-32s %14s %14s\n' "load request to LOAD_FINISHED" - "$(median webkit 6) ms"
 
 echo
@@ -278,12 +288,16 @@ else
     [ "$bare" = webkit ] && name="bare WebKit"
     echo "against the $name window:"
     echo "  start-to-visible:        $(ratio "$(median ours 2)" "$(median "$bare" 2)")"
-    echo "  memory before a lookup:  $(ratio "$(median ours 3)" "$(median "$bare" 3)")" \
-      "($(difference "$(median ours 3)" "$(median "$bare" 3)") MiB)"
+    echo "  memory before a lookup:  PSS $(ratio "$(median ours 3)" "$(median "$bare" 3)")" \
+      "($(difference "$(median ours 3)" "$(median "$bare" 3)") MiB)," \
+      "USS $(ratio "$(median ours 7)" "$(median "$bare" 7)")" \
+      "($(difference "$(median ours 7)" "$(median "$bare" 7)") MiB)"
   done
   echo "against the bare WebKit window, with the page:"
-  echo "  memory:                  $(ratio "$(median ours 5)" "$(median webkit 5)")" \
-    "($(difference "$(median ours 5)" "$(median webkit 5)") MiB)"
+  echo "  memory:                  PSS $(ratio "$(median ours 5)" "$(median webkit 5)")" \
+    "($(difference "$(median ours 5)" "$(median webkit 5)") MiB)," \
+    "USS $(ratio "$(median ours 8)" "$(median webkit 8)")" \
+    "($(difference "$(median ours 8)" "$(median webkit 8)") MiB)"
   echo "  load time:               $(ratio "$(median ours 4)" "$(median webkit 4)")"
 fi
 echo
