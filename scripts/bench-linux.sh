@@ -14,8 +14,14 @@
 #     processes, which unlike PSS does not move with what other programs on
 #     the machine share of the same libraries;
 #   - with a web view: a click into the edit box, a word typed and Enter
-#     pressed (xdotool); load time from the Enter to the page's call of
-#     /loaded at the server, then the memory again with the page shown.
+#     pressed (xdotool); load time from just before the Enter (the start of
+#     one xdotool process comes with it, the same for every program) to the
+#     page's call of /loaded at the server, then the memory again with the
+#     page shown. The bare WebKit window also tells its own time from the
+#     load request to WEBKIT_LOAD_FINISHED.
+# Where Qt WebEngine's Python binding is installed, a Qt WebEngine window
+# (bench/linux/bare_qt_webengine_window.py) is measured the same way; else
+# the script says "Qt WebEngine: not installed".
 # Prints every round, the medians and the ratios ours / bare. Our program
 # is built with the page server as both its addresses; when this build has
 # no Translator target, its rows say "program not built".
