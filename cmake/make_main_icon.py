@@ -1,14 +1,33 @@
 #!/usr/bin/env python3
-"""Writes the program's main icon: one 40 x 40 picture in 256 colours (8-bit,
-palettised) in a .ico file. The picture: two overlapping speech bubbles, a
-blue one with white lines of text and an orange one with dark lines.
+"""Writes the program's main icon. The picture: two overlapping speech
+bubbles, a blue one with white lines of text and an orange one with dark
+lines, designed on a grid of 40 x 40 pixels.
 
-Usage: make_main_icon.py OUTPUT.ico
+Usage:
+  make_main_icon.py OUTPUT.ico            the 40 x 40 picture in 256 colours
+                                          (8-bit, palettised), for Windows
+  make_main_icon.py --png SIZE OUTPUT.png the picture drawn at SIZE x SIZE
+                                          pixels, RGBA with a transparent
+                                          background
+  make_main_icon.py --header OUTPUT.h     the 40 x 40 PNG as a C++ byte array
+                                          (forms::kMainIconPng), compiled into
+                                          the Linux program
+  make_main_icon.py --hicolor DIR NAME    DIR/<N>x<N>/apps/NAME.png for every
+                                          size of DESKTOP_SIZES (an icon
+                                          theme's layout)
+
+Every size is drawn from the shapes, not scaled from the 40 x 40 bitmap: the
+40 x 40 PNG has the .ico's pixels exactly, smaller sizes keep crisp
+one-pixel outlines, larger ones are drawn four times as fine and averaged,
+which smooths their edges.
 """
+import os
 import struct
 import sys
+import zlib
 
 SIZE = 40
+DESKTOP_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 # Palette entries (R, G, B); index 0 is the transparent background.
 PALETTE = [
@@ -52,35 +71,150 @@ def union(*shapes):
     return lambda x, y: any(s(x, y) for s in shapes)
 
 
-def paint(pixels, shape, fill, outline):
-    """Fills a shape and draws a one-pixel outline along its inside edge."""
-    for y in range(SIZE):
-        for x in range(SIZE):
-            if not shape(x, y):
-                continue
-            edge = any(
-                not (0 <= x + dx < SIZE and 0 <= y + dy < SIZE and shape(x + dx, y + dy))
-                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
-            )
-            pixels[y][x] = outline if edge else fill
+def eroded(mask, width):
+    """The pixels of a mask whose neighbours within `width` are all in it: the
+    four direct neighbours for a width of 1, a square of side 2 * width + 1
+    for wider outlines (rows, then columns, with running sums)."""
+    n = len(mask)
+    if width == 1:
+        return [
+            [
+                mask[y][x]
+                and all(
+                    0 <= x + dx < n and 0 <= y + dy < n and mask[y + dy][x + dx]
+                    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
+                )
+                for x in range(n)
+            ]
+            for y in range(n)
+        ]
+
+    def along(line):
+        sums = [0]
+        for v in line:
+            sums.append(sums[-1] + v)
+        return [
+            x - width >= 0 and x + width < n and sums[x + width + 1] - sums[x - width] == 2 * width + 1
+            for x in range(n)
+        ]
+
+    rows = [along(row) for row in mask]
+    columns = [along([rows[y][x] for y in range(n)]) for x in range(n)]
+    return [[columns[x][y] for x in range(n)] for y in range(n)]
 
 
-def lines(pixels, rows, colour):
+def paint(pixels, shape, fill, outline, width):
+    """Fills a shape and draws an outline of `width` pixels along its inside edge."""
+    n = len(pixels)
+    mask = [[shape(x, y) for x in range(n)] for y in range(n)]
+    inner = eroded(mask, width)
+    for y in range(n):
+        for x in range(n):
+            if mask[y][x]:
+                pixels[y][x] = fill if inner[y][x] else outline
+
+
+def lines(pixels, rows, colour, k):
+    """Lines of text two grid pixels high, at a scale of k pixels a grid pixel."""
+    height = max(1, round(2 * k))
     for y, x0, x1 in rows:
-        for x in range(x0, x1 + 1):
-            pixels[y][x] = colour
-            pixels[y + 1][x] = colour
+        top, left, right = round(y * k), round(x0 * k), round((x1 + 1) * k)
+        for row in range(top, top + height):
+            for x in range(left, right):
+                pixels[row][x] = colour
 
 
-def picture():
-    pixels = [[0] * SIZE for _ in range(SIZE)]
-    blue = union(rounded_rect(1, 2, 28, 22, 5), triangle((6, 20), (13, 20), (5, 28)))
-    paint(pixels, blue, 2, 1)
-    lines(pixels, [(7, 6, 22), (11, 6, 18), (15, 6, 12)], 3)
-    orange = union(rounded_rect(12, 15, 39, 34, 5), triangle((27, 32), (34, 32), (35, 39)))
-    paint(pixels, orange, 5, 4)
-    lines(pixels, [(20, 18, 33), (24, 18, 30), (28, 18, 26)], 6)
+def picture(size=SIZE, fine=1):
+    """Palette indices of the picture drawn at size x size pixels, each pixel
+    split into fine x fine samples (a grid of size * fine on each side)."""
+    n = size * fine
+    k = n / SIZE
+
+    def s(*values):
+        return [v * k for v in values]
+
+    def p(x, y):
+        return (x * k, y * k)
+
+    width = max(1, round(k))
+    # Below 20 pixels three lines run together: the middle one goes.
+    keep = (0, 1, 2) if size >= 20 else (0, 2)
+    pixels = [[0] * n for _ in range(n)]
+    blue = union(rounded_rect(*s(1, 2, 28, 22, 5)), triangle(p(6, 20), p(13, 20), p(5, 28)))
+    paint(pixels, blue, 2, 1, width)
+    rows = [(7, 6, 22), (11, 6, 18), (15, 6, 12)]
+    lines(pixels, [rows[i] for i in keep], 3, k)
+    orange = union(rounded_rect(*s(12, 15, 39, 34, 5)), triangle(p(27, 32), p(34, 32), p(35, 39)))
+    paint(pixels, orange, 5, 4, width)
+    rows = [(20, 18, 33), (24, 18, 30), (28, 18, 26)]
+    lines(pixels, [rows[i] for i in keep], 6, k)
     return pixels
+
+
+def rgba(size):
+    """RGBA rows of the picture at size x size: straight from the grid up to
+    48 pixels, from four by four samples a pixel above."""
+    fine = 1 if size <= 48 else 4
+    samples = picture(size, fine)
+    out = []
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            r = g = b = count = 0
+            for sy in range(y * fine, (y + 1) * fine):
+                for sx in range(x * fine, (x + 1) * fine):
+                    index = samples[sy][sx]
+                    if index:
+                        pr, pg, pb = PALETTE[index]
+                        r, g, b, count = r + pr, g + pg, b + pb, count + 1
+            if count:
+                row += bytes(
+                    (
+                        (r + count // 2) // count,
+                        (g + count // 2) // count,
+                        (b + count // 2) // count,
+                        (255 * count + fine * fine // 2) // (fine * fine),
+                    )
+                )
+            else:
+                row += bytes(4)
+        out.append(bytes(row))
+    return out
+
+
+def png(rows):
+    def chunk(kind, data):
+        return (
+            struct.pack(">I", len(data))
+            + kind
+            + data
+            + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+        )
+
+    size = len(rows)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    raw = b"".join(b"\0" + row for row in rows)
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + chunk(b"IHDR", header)
+        + chunk(b"IDAT", zlib.compress(raw, 9))
+        + chunk(b"IEND", b"")
+    )
+
+
+def cpp_header(data):
+    body = ",\n".join(
+        "    " + ", ".join("0x%02x" % byte for byte in data[i : i + 16])
+        for i in range(0, len(data), 16)
+    )
+    return (
+        "// The program's main icon, 40 x 40 pixels, as a PNG file's bytes.\n"
+        "// Written by cmake/make_main_icon.py; edit that, not this file.\n"
+        "#pragma once\n\n"
+        "namespace forms {\n\n"
+        "inline constexpr unsigned char kMainIconPng[] = {\n" + body + "\n};\n\n"
+        "} // namespace forms\n"
+    )
 
 
 def ico(pixels):
@@ -105,11 +239,27 @@ def ico(pixels):
     return directory + entry + image
 
 
+def write(path, data):
+    """Writes a file, making its folder when there is none."""
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def main():
-    if len(sys.argv) != 2:
+    args = sys.argv[1:]
+    if len(args) == 1 and not args[0].startswith("--"):
+        write(args[0], ico(picture()))
+    elif len(args) == 3 and args[0] == "--png" and args[1].isdigit() and int(args[1]) >= 8:
+        write(args[2], png(rgba(int(args[1]))))
+    elif len(args) == 2 and args[0] == "--header":
+        write(args[1], cpp_header(png(rgba(SIZE))).encode("ascii"))
+    elif len(args) == 3 and args[0] == "--hicolor":
+        for size in DESKTOP_SIZES:
+            folder = os.path.join(args[1], "%dx%d" % (size, size), "apps")
+            write(os.path.join(folder, args[2] + ".png"), png(rgba(size)))
+    else:
         sys.exit(__doc__)
-    with open(sys.argv[1], "wb") as f:
-        f.write(ico(picture()))
 
 
 if __name__ == "__main__":

@@ -40,6 +40,10 @@ have dbus-daemon || need+=(dbus-daemon)
 have unzip || need+=(unzip)
 have strings || need+=(binutils)
 have git || need+=(git)
+# The .deb: CPack's dependency list (dpkg-shlibdeps) and its check.
+have dpkg-shlibdeps || need+=(dpkg-dev)
+have desktop-file-validate || need+=(desktop-file-utils)
+have file || need+=(file)
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"

@@ -1,0 +1,62 @@
+// The desktop entry the .deb installs: valid, and named like the program's
+// desktop id, which its icon and the package's rules use as well.
+#include "forms/gtk/main_icon.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The project's folder: this file is in tests/gtk/.
+std::string ProjectPath(const std::string& relative) {
+    const std::string self = __FILE__;
+    return self.substr(0, self.rfind("/tests/gtk/")) + "/" + relative;
+}
+
+struct KeyFileFree {
+    void operator()(GKeyFile* file) const { g_key_file_free(file); }
+};
+
+std::string Value(GKeyFile* file, const char* key) {
+    gchar* value = g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, key, nullptr);
+    std::string text = value ? value : "(none)";
+    g_free(value);
+    return text;
+}
+
+TEST(DesktopEntry, ValidatesAndNamesTheCommandAndTheIconOfThePackage) {
+    const std::string path =
+        ProjectPath("package/linux/" + std::string(forms::kDesktopId) + ".desktop");
+    ASSERT_TRUE(g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) << path;
+
+    const std::string command = "desktop-file-validate '" + path + "'";
+    gchar* output = nullptr;
+    gint status = -1;
+    ASSERT_TRUE(g_spawn_command_line_sync(command.c_str(), &output, &output, &status, nullptr));
+    std::unique_ptr<gchar, decltype(&g_free)> messages(output, g_free);
+    EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr)) << messages.get();
+
+    std::unique_ptr<GKeyFile, KeyFileFree> entry(g_key_file_new());
+    ASSERT_TRUE(g_key_file_load_from_file(entry.get(), path.c_str(), G_KEY_FILE_NONE, nullptr));
+    EXPECT_EQ(Value(entry.get(), "Icon"), forms::kDesktopId);
+    // The link the package puts into /usr/bin.
+    EXPECT_EQ(Value(entry.get(), "Exec"), "translator");
+    EXPECT_EQ(Value(entry.get(), "Name"), "Translator");
+    EXPECT_EQ(Value(entry.get(), "Terminal"), "false");
+    EXPECT_EQ(Value(entry.get(), "Categories"), "Office;Dictionary;");
+}
+
+TEST(DesktopEntry, ThePackageInstallsItAndTheIconsUnderTheProgramsDesktopId) {
+    gchar* rules = nullptr;
+    ASSERT_TRUE(g_file_get_contents(ProjectPath("package/linux/CMakeLists.txt").c_str(), &rules,
+                                    nullptr, nullptr));
+    const std::string text = rules;
+    g_free(rules);
+    EXPECT_NE(text.find("set(TRANSLATOR_DESKTOP_ID " + std::string(forms::kDesktopId) + ")"),
+              std::string::npos);
+}
+
+} // namespace
