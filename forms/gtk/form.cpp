@@ -4,6 +4,7 @@
 #include "forms/error.h"
 #include "forms/gtk/application.h"
 #include "forms/gtk/error_boundary.h"
+#include "forms/gtk/main_icon.h"
 
 #include <gdk/gdkx.h>
 
@@ -77,6 +78,8 @@ TForm::TForm(Application& owner, const FormDescription& description) : app_(owne
                                 scale_(description.height - kFrameHeight));
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
     gtk_style_context_add_class(gtk_widget_get_style_context(window_), "translator-form");
+    // The window shows the program's icon (the window keeps its own reference).
+    gtk_window_set_icon(GTK_WINDOW(window_), MainIcon().handle());
 
     font_ = gtk_css_provider_new();
     const int pixelHeight =

@@ -114,6 +114,9 @@ TEST_F(ProgramWindow, StartsWithTheFirstPairAutoNoTextAndTheFocusOnTranslate) {
     EXPECT_EQ(f.Button2.Text(), L"_Close");
     EXPECT_TRUE(FocusIsOn("Button1"));
     EXPECT_TRUE(gtk_widget_has_default(f.Button1.handle()));
+    GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(window()));
+    ASSERT_NE(icon, nullptr) << "the window shows no icon";
+    EXPECT_EQ(gdk_pixbuf_get_width(icon), forms::kMainIconSize);
 }
 
 TEST_F(ProgramWindow, TabAndShiftTabWalkTheControlsInTheirTabOrder) {
