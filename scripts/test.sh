@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the pure code natively under AddressSanitizer
-# and UBSan, the fuzz targets for a bounded time, the Windows program and its
-# tests under Wine on a virtual display of their own, the release zip, two
-# builds compared for reproducibility, and the program built with clang.
+# Builds and runs every test: natively under AddressSanitizer and UBSan the
+# pure code and the Linux program (GTK, WebKitGTK, X11; each test program on a
+# virtual display of its own), the fuzz targets for a bounded time, the
+# Windows program and its tests under Wine on a virtual display of their own,
+# the .deb and the release zip, two Windows builds compared for
+# reproducibility, and the Windows program built with clang.
 # Configurations are the presets of CMakePresets.json; warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,7 +45,7 @@ run_ctest() { # <label> <build dir> [ctest args...]
   fi
 }
 
-echo "== Native build (ASan + UBSan)"
+echo "== Native build: the pure code and the Linux program (ASan + UBSan)"
 cmake --preset native-sanitize -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null
 cmake --build --preset native-sanitize -j"$JOBS"
 run_ctest native build/native -j"$JOBS"
@@ -98,6 +100,10 @@ run_check() { # <label> <command...>
     failed=1
   fi
 }
+
+echo "== Linux package (.deb)"
+deb_and_check() { scripts/package-deb.sh -DTRANSLATOR_WERROR=ON "${addresses[@]}" && scripts/check-deb.sh; }
+run_check deb deb_and_check
 
 echo "== Release zip"
 package_and_check() {

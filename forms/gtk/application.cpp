@@ -10,6 +10,9 @@
 namespace forms {
 
 Application::Application() {
+    // X11 only, on a Wayland session through XWayland: the hotkey and the
+    // selection are X11's, and so is the window they bring to the front.
+    gdk_set_allowed_backends("x11");
     if (!gtk_init_check(nullptr, nullptr)) {
         throw Error(L"The program needs a graphical desktop: no X display could be opened");
     }

@@ -208,4 +208,13 @@ TEST_F(ProgramProcess, EveryWayOfClosingEndsWithZeroAndFreesTheHotKey) {
     }
 }
 
+TEST_F(ProgramProcess, WithoutAnXDisplayItSaysWhyAndEndsWithOne) {
+    // A Wayland session without XWayland is no display for it either.
+    ChildProgram program({"env", "-u", "DISPLAY", "WAYLAND_DISPLAY=wayland-0", "sh", "-c",
+                          "exec 2>&1; exec \"$0\"", (folder_ / "Translator").string()});
+    const std::string said = program.ReadLine(kWait);
+    EXPECT_EQ(program.Wait(), 1);
+    EXPECT_NE(said.find("no X display"), std::string::npos) << said;
+}
+
 } // namespace
