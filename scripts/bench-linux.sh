@@ -155,8 +155,8 @@ results="$tmp/results"
 
 # measure <label> <title> <with page: 0|1> <program> [arguments...]
 # Appends "<label> <visible ms> <idle PSS> <load ms> <page PSS> <own load ms>
-# <idle USS> <page USS>" (memory in KiB) to the results ("-" where there is
-# nothing to measure).
+# <idle USS> <page USS> <next load ms>" (memory in KiB) to the results ("-"
+# where there is nothing to measure).
 measure() {
   local label="$1" title="$2" page="$3"
   shift 3
@@ -175,7 +175,7 @@ measure() {
   fi
   read -r pid visible window <<<"$line"
   sleep "$idle_seconds"
-  local idle idle_uss load="-" loaded="-" loaded_uss="-" own="-"
+  local idle idle_uss load="-" loaded="-" loaded_uss="-" own="-" next="-"
   read -r idle idle_uss < <(memory_tree "$pid")
   if [ "$page" = 1 ]; then
     local before start end
@@ -193,6 +193,19 @@ measure() {
       load="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')"
       sleep 2
       read -r loaded loaded_uss < <(memory_tree "$pid")
+      # The next lookup: the engine is up in every program now.
+      before="$(wc -l <"$tmp/loaded.log")"
+      xdotool mousemove --window "$window" 150 50 click 1
+      xdotool key ctrl+a
+      xdotool type --delay 10 garden
+      start="$("$launch" --now)"
+      xdotool key Return
+      for _ in $(seq 600); do
+        [ "$(wc -l <"$tmp/loaded.log")" -gt "$before" ] && break
+        sleep 0.05
+      done
+      end="$(sed -n "$((before + 1))p" "$tmp/loaded.log")"
+      [ -z "$end" ] || next="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')"
     else
       echo "bench-linux: $label did not load the page in 30 s"
     fi
@@ -200,10 +213,10 @@ measure() {
   fi
   kill -TERM "$launcher"
   wait "$launcher" || true
-  echo "$label $visible $idle $load $loaded ${own:--} $idle_uss $loaded_uss" >>"$results"
-  printf '  %-7s visible %6s ms  idle PSS %6s USS %6s MiB  load %6s ms  with page PSS %6s USS %6s MiB\n' \
+  echo "$label $visible $idle $load $loaded ${own:--} $idle_uss $loaded_uss $next" >>"$results"
+  printf '  %-7s visible %6s ms  idle PSS %6s USS %6s MiB  load %6s ms  with page PSS %6s USS %6s MiB  next load %6s ms\n' \
     "$label" "$visible" "$(mib "$idle")" "$(mib "$idle_uss")" "$load" "$(mib "$loaded")" \
-    "$(mib "$loaded_uss")"
+    "$(mib "$loaded_uss")" "$next"
 }
 
 qt=""
@@ -228,7 +241,7 @@ for round in $(seq 0 "$rounds"); do
   measure gtk "Bare GTK window" 0 "$bench/bench_bare_gtk_window" || true
   measure webkit "Bare WebKit window" 1 "$bench/bench_bare_webkit_window" "$address/" || true
   if [ -n "$ours" ]; then
-    measure ours "Translator " 1 "$ours" || true
+    measure ours "Brindel Tovik Translator " 1 "$ours" || true
   fi
   if [ -n "$qt" ]; then
     measure qt "Bare Qt WebEngine window" 1 python3 bench/linux/bare_qt_webengine_window.py \
@@ -282,6 +295,7 @@ row "USS before first page (MiB)" 7 1
 row "load time, Enter to onload (ms)" 4 0
 row "PSS with the page (MiB)" 5 1
 row "USS with the page (MiB)" 8 1
+row "next lookup's load time (ms)" 9 0
 printf '%-32s %14s %14s\n' "load request to LOAD_FINISHED" - "$(median webkit 6) ms"
 
 echo
@@ -304,7 +318,9 @@ else
     "($(difference "$(median ours 5)" "$(median webkit 5)") MiB)," \
     "USS $(ratio "$(median ours 8)" "$(median webkit 8)")" \
     "($(difference "$(median ours 8)" "$(median webkit 8)") MiB)"
-  echo "  load time:               $(ratio "$(median ours 4)" "$(median webkit 4)")"
+  echo "  load time, first lookup: $(ratio "$(median ours 4)" "$(median webkit 4)")" \
+    "(ours starts the engine at its first lookup, the bare window at start-up)"
+  echo "  load time, next lookup:  $(ratio "$(median ours 9)" "$(median webkit 9)")"
 fi
 echo
 if [ -z "$qt" ]; then

@@ -1,6 +1,7 @@
 // A yardstick of the start-up benchmark on Linux: the bare GTK window's panel
 // with a WebKit web view filling the rest. Enter in the edit box loads the
-// address given on the command line; when the load has finished, the time
+// address given on the command line with "?search=" and the edit box's text
+// after it, as the program's lookups do; when the load has finished, the time
 // from the request to WEBKIT_LOAD_FINISHED goes to standard output as
 // "load_ms <milliseconds>" ("load_failed <message>" when it fails).
 #include "bench/linux/bare_panel.h"
@@ -17,9 +18,11 @@ struct Page {
     gint64 requested = 0; // g_get_monotonic_time() of the load request
 };
 
-void OnActivate(GtkEntry* /*edit*/, Page* page) {
+void OnActivate(GtkEntry* edit, Page* page) {
     page->requested = g_get_monotonic_time();
-    webkit_web_view_load_uri(page->view, page->address);
+    gchar* address = g_strconcat(page->address, "?search=", gtk_entry_get_text(edit), nullptr);
+    webkit_web_view_load_uri(page->view, address);
+    g_free(address);
 }
 
 void OnLoadChanged(WebKitWebView* /*view*/, WebKitLoadEvent event, Page* page) {

@@ -2,6 +2,7 @@
 #include "forms/gtk/browser_control.h"
 
 #include "forms/error.h"
+#include "forms/gtk/web_engine.h"
 
 #include <cstring>
 
@@ -12,15 +13,15 @@ namespace {
 // the 4.1 API leaves off unless asked: the pages come from the internet. It
 // can be switched on only before the first web process starts, hence before
 // the first view of the program.
-void SandboxWebProcesses() {
+void SandboxWebProcesses(const WebEngine& engine) {
     static bool asked = false;
     if (asked) {
         return;
     }
     asked = true;
-    WebKitWebContext* context = webkit_web_context_get_default();
-    if (!webkit_web_context_get_sandbox_enabled(context)) {
-        webkit_web_context_set_sandbox_enabled(context, TRUE);
+    WebKitWebContext* context = engine.contextGetDefault();
+    if (!engine.contextGetSandboxEnabled(context)) {
+        engine.contextSetSandboxEnabled(context, TRUE);
     }
 }
 
@@ -42,16 +43,17 @@ WebKitWebView& TWebBrowser::EnsureView() {
     if (!widget_) {
         throw Error(L"The browser has no window to show pages in");
     }
-    SandboxWebProcesses();
+    const WebEngine& engine = TheWebEngine();
+    SandboxWebProcesses(engine);
     // Accelerated compositing off. Measured on Xvfb (no GPU) with a 22 KiB
     // result page: 239-248 MiB (PSS of this process and WebKit's) with the
     // default policy, 175 MiB without compositing, loading in 145-207 ms
     // either way; result pages have nothing that needs it.
-    WebKitSettings* settings = webkit_settings_new_with_settings(
+    WebKitSettings* settings = engine.settingsNewWithSettings(
         "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
-    GtkWidget* view = webkit_web_view_new_with_settings(settings);
+    GtkWidget* view = engine.viewNewWithSettings(settings);
     g_object_unref(settings);
-    view_ = WEBKIT_WEB_VIEW(view);
+    view_ = reinterpret_cast<WebKitWebView*>(view);
     gtk_widget_set_can_focus(view, TRUE);
     Connect(view, "destroy", G_CALLBACK(OnViewDestroyed));
     Connect(view, "create", G_CALLBACK(OnCreateWebView));
@@ -85,30 +87,31 @@ std::string AddressForEngine(const std::wstring& address) {
 }
 
 void TWebBrowser::Navigate(const std::wstring& address) {
-    webkit_web_view_load_uri(&EnsureView(), AddressForEngine(address).c_str());
+    WebKitWebView& view = EnsureView();
+    TheWebEngine().viewLoadUri(&view, AddressForEngine(address).c_str());
 }
 
 void TWebBrowser::GoBack() {
-    if (!view_ || !webkit_web_view_can_go_back(view_)) {
+    if (!view_ || !TheWebEngine().viewCanGoBack(view_)) {
         throw Error(L"There is no earlier page to go back to");
     }
-    webkit_web_view_go_back(view_);
+    TheWebEngine().viewGoBack(view_);
 }
 
 void TWebBrowser::GoForward() {
-    if (!view_ || !webkit_web_view_can_go_forward(view_)) {
+    if (!view_ || !TheWebEngine().viewCanGoForward(view_)) {
         throw Error(L"There is no later page to go forward to");
     }
-    webkit_web_view_go_forward(view_);
+    TheWebEngine().viewGoForward(view_);
 }
 
 void TWebBrowser::Refresh() {
     // As the system's control on Windows: without a page, a refresh is an
     // error, and nothing is made for it.
-    if (!view_ || !webkit_web_view_get_uri(view_)) {
+    if (!view_ || !TheWebEngine().viewGetUri(view_)) {
         throw Error(L"There is no page to refresh");
     }
-    webkit_web_view_reload(view_);
+    TheWebEngine().viewReload(view_);
 }
 
 void TWebBrowser::OnViewDestroyed(GtkWidget* /*view*/, gpointer self) {
@@ -120,10 +123,11 @@ GtkWidget* TWebBrowser::OnCreateWebView(WebKitWebView* view, WebKitNavigationAct
     // No second window: what the page wanted in one loads here. A window
     // opened without an address (for a script to write into) has nothing to
     // show here, and the page stays.
-    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    const WebEngine& engine = TheWebEngine();
+    WebKitURIRequest* request = engine.navigationActionGetRequest(action);
+    const char* uri = request ? engine.uriRequestGetUri(request) : nullptr;
     if (uri && *uri && std::strcmp(uri, "about:blank") != 0) {
-        webkit_web_view_load_request(view, request);
+        engine.viewLoadRequest(view, request);
     }
     return nullptr;
 }

@@ -76,6 +76,17 @@ class Program {
         return id;
     }
     bool Ended(milliseconds bound, int& status) { return process_.Ended(bound, status); }
+    // Whether the program has the web engine's library loaded.
+    bool HasWebEngine() const {
+        std::ifstream maps("/proc/" + std::to_string(Pid()) + "/maps");
+        std::string line;
+        while (std::getline(maps, line)) {
+            if (line.find("libwebkit2gtk-4.1.so") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
 
   private:
     ChildProgram process_;
@@ -119,6 +130,9 @@ TEST_F(ProgramProcess, TheHotKeyLooksUpAnotherProgramsSelectionAndBringsTheWindo
     OutputOf({"xdotool", "windowminimize", "--sync", window});
     ASSERT_TRUE(PumpGtkUntil([&] { return program->Window().empty(); }, kWait));
 
+    // Waiting in the tray, the program has not loaded the web engine.
+    EXPECT_FALSE(program->HasWebEngine());
+
     // This test program is the other program: it owns the primary selection.
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_PRIMARY), "Haus über", -1);
     PressKey("t", {"Control_L", "Alt_L"});
@@ -126,6 +140,7 @@ TEST_F(ProgramProcess, TheHotKeyLooksUpAnotherProgramsSelectionAndBringsTheWindo
         forms::ToUtf8(lookup::DictionaryBaseAddress) + "/?search=Haus%20%C3%BCber";
     EXPECT_TRUE(server_.WaitForTarget(expected, 1, kWait, [] { PumpGtkFor(milliseconds(5)); }))
         << "seen: " << (server_.RequestCount() ? server_.RequestTargets().back() : "nothing");
+    EXPECT_TRUE(program->HasWebEngine());
     EXPECT_TRUE(PumpGtkUntil(
         [&] {
             return !program->Window().empty() && OutputOf({"xdotool", "getactivewindow"}) == window;

@@ -1,0 +1,66 @@
+// WebKitGTK, opened when the first page is asked for.
+#include "forms/gtk/web_engine.h"
+
+#include "forms/error.h"
+#include "forms/gtk/control.h"
+
+#include <dlfcn.h>
+
+#include <string>
+
+namespace forms {
+namespace {
+
+class Loader {
+  public:
+    Loader() : library_(dlopen(kWebEngineLibrary, RTLD_LAZY | RTLD_GLOBAL)) {
+        if (!library_) {
+            Fail();
+        }
+    }
+    template <class Function> void Find(Function& function, const char* name) {
+        function = reinterpret_cast<Function>(dlsym(library_, name));
+        if (!function) {
+            Fail();
+        }
+    }
+
+  private:
+    [[noreturn]] static void Fail() {
+        const char* reason = dlerror();
+        throw Error(L"The web engine could not be loaded: " +
+                    FromUtf8(reason ? reason : kWebEngineLibrary));
+    }
+    void* library_;
+};
+
+WebEngine Load() {
+    Loader loader;
+    WebEngine e{};
+    loader.Find(e.contextGetDefault, "webkit_web_context_get_default");
+    loader.Find(e.contextGetSandboxEnabled, "webkit_web_context_get_sandbox_enabled");
+    loader.Find(e.contextSetSandboxEnabled, "webkit_web_context_set_sandbox_enabled");
+    loader.Find(e.settingsNewWithSettings, "webkit_settings_new_with_settings");
+    loader.Find(e.viewNewWithSettings, "webkit_web_view_new_with_settings");
+    loader.Find(e.viewLoadUri, "webkit_web_view_load_uri");
+    loader.Find(e.viewLoadRequest, "webkit_web_view_load_request");
+    loader.Find(e.viewCanGoBack, "webkit_web_view_can_go_back");
+    loader.Find(e.viewCanGoForward, "webkit_web_view_can_go_forward");
+    loader.Find(e.viewGoBack, "webkit_web_view_go_back");
+    loader.Find(e.viewGoForward, "webkit_web_view_go_forward");
+    loader.Find(e.viewGetUri, "webkit_web_view_get_uri");
+    loader.Find(e.viewReload, "webkit_web_view_reload");
+    loader.Find(e.navigationActionGetRequest, "webkit_navigation_action_get_request");
+    loader.Find(e.uriRequestGetUri, "webkit_uri_request_get_uri");
+    return e;
+}
+
+} // namespace
+
+const WebEngine& TheWebEngine() {
+    // A failed load throws and is tried again at the next page.
+    static const WebEngine engine = Load();
+    return engine;
+}
+
+} // namespace forms
