@@ -13,6 +13,9 @@ constexpr char kWatcherName[] = "org.kde.StatusNotifierWatcher";
 constexpr char kWatcherPath[] = "/StatusNotifierWatcher";
 constexpr char kItemPath[] = "/StatusNotifierItem";
 constexpr char kItemInterface[] = "org.kde.StatusNotifierItem";
+// A watcher that does not answer in this time counts as none: the icon goes
+// to the XEmbed tray instead of waiting for D-Bus's default of 25 seconds.
+constexpr int kRegisterTimeoutMs = 5000;
 
 // The item's interface as hosts expect it (the StatusNotifierItem protocol,
 // "StatusNotifierItem" section). There is no Menu property: the item has no
@@ -249,7 +252,7 @@ void StatusNotifierItem::Register() {
     // has gone since is stale.
     g_dbus_connection_call(connection_.get(), kWatcherName, kWatcherPath, kWatcherName,
                            "RegisterStatusNotifierItem", g_variant_new("(s)", busName_.c_str()),
-                           nullptr, G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(),
+                           nullptr, G_DBUS_CALL_FLAGS_NONE, kRegisterTimeoutMs, cancellable_.get(),
                            &StatusNotifierItem::OnRegistered,
                            new std::pair<StatusNotifierItem*, unsigned>(this, registration_));
 }

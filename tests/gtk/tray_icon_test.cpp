@@ -144,8 +144,9 @@ int OurItems(const StatusNotifierHost& host) {
     return count;
 }
 
-// How many names of this program's items are on the session bus.
-int OurBusNames() {
+// How many names on the session bus begin with the prefix (":" for the
+// connections).
+int BusNames(const std::string& prefix) {
     GVariant* reply = g_dbus_connection_call_sync(TrayEnvironment::Bus(), "org.freedesktop.DBus",
                                                   "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                                   "ListNames", nullptr, G_VARIANT_TYPE("(as)"),
@@ -158,11 +159,16 @@ int OurBusNames() {
     const gchar* name = nullptr;
     g_variant_get(reply, "(as)", &names);
     while (g_variant_iter_next(names, "&s", &name)) {
-        count += std::string(name).rfind(ItemNamePrefix(), 0) == 0 ? 1 : 0;
+        count += std::string(name).rfind(prefix, 0) == 0 ? 1 : 0;
     }
     g_variant_iter_free(names);
     g_variant_unref(reply);
     return count;
+}
+
+// How many names of this program's items are on the session bus.
+int OurBusNames() {
+    return BusNames(ItemNamePrefix());
 }
 
 // The ICCCM state the window manager gives the window: NormalState,
@@ -428,13 +434,16 @@ TEST_P(TrayIconOnHost, ALeftClickOnTheIconBringsTheWindowBackAndNoOtherButtonDoe
 
 TEST_P(TrayIconOnHost, DestroyingTheComponentRemovesTheIcon) {
     Start(GetParam());
+    const int connections = BusNames(":");
     MakeTray();
     Minimise();
     WaitForIcon(GetParam());
     tray_.reset();
-    EXPECT_TRUE(WaitUntil([&] { return IconsIn(GetParam()) == 0 && OurBusNames() == 0; }))
-        << "the host still has " << IconsIn(GetParam()) << " icon(s), the bus " << OurBusNames()
-        << " name(s) of ours";
+    EXPECT_TRUE(WaitUntil([&] {
+        return IconsIn(GetParam()) == 0 && OurBusNames() == 0 && BusNames(":") == connections;
+    })) << "the host still has "
+        << IconsIn(GetParam()) << " icon(s), the bus " << OurBusNames() << " name(s) of ours and "
+        << BusNames(":") - connections << " connection(s) more than before";
     // gtk-sni-tray-standalone (0.1.8.1) keeps drawing an item that the
     // watcher has dropped (its StatusNotifierItemUnregistered signal and the
     // name's leaving the bus seen with dbus-monitor): the screen tells only
@@ -687,6 +696,73 @@ TEST_F(TrayIconOnHosts, TheComponentLetsGoOfTheWindowWhicheverGoesFirst) {
     RunFor(std::chrono::milliseconds(100));
     tray_.reset();
     EXPECT_TRUE(WaitUntil([&] { return OurItems(*sni_) == 0 && OurBusNames() == 0; }));
+}
+
+// A window of another program, on a connection of its own.
+class OtherProgramWindow {
+  public:
+    OtherProgramWindow() : x_(XOpenDisplay(nullptr)) {
+        window_ = XCreateSimpleWindow(x_.get(), DefaultRootWindow(x_.get()), 20, 100, 120, 60, 0, 0,
+                                      WhitePixel(x_.get(), DefaultScreen(x_.get())));
+        XStoreName(x_.get(), window_, "Other program");
+        XMapWindow(x_.get(), window_);
+        XFlush(x_.get());
+    }
+    ~OtherProgramWindow() {
+        XDestroyWindow(x_.get(), window_);
+        XFlush(x_.get());
+    }
+    Window Id() const { return window_; }
+
+    // Clicks the middle of the window, as the user would.
+    void Click() const {
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(x_.get(), window_, DefaultRootWindow(x_.get()), 60, 30, &x, &y,
+                              &child);
+        ClickAt(TrayEnvironment::X(), x, y, 1);
+    }
+
+  private:
+    Connection x_;
+    Window window_ = 0;
+};
+
+TEST_F(TrayIconOnHosts, TheWindowComesBackInFrontOfTheWindowTheUserClickedLast) {
+    Start(Host::StatusNotifier);
+    MakeTray();
+    Minimise();
+    WaitForIcon(Host::StatusNotifier);
+    OtherProgramWindow other;
+    ASSERT_TRUE(WaitUntil([&] { return WmState(other.Id()) == NormalState; }));
+    other.Click();
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == other.Id(); }));
+    const auto [service, path] = OurItem(*sni_);
+    const CallResult answer = Call(service, path, "org.kde.StatusNotifierItem", "Activate",
+                                   g_variant_new("(ii)", 10, 10));
+    EXPECT_TRUE(answer.reply) << answer.error;
+    if (answer.reply) {
+        g_variant_unref(answer.reply);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return IsRestored(); }));
+}
+
+bool IsMaximised(GtkWidget* window) {
+    GdkWindow* gdk = gtk_widget_get_window(window);
+    return gdk && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_MAXIMIZED);
+}
+
+TEST_F(TrayIconOnHosts, AMaximisedWindowComesBackMaximised) {
+    Start(Host::StatusNotifier);
+    MakeTray();
+    gtk_window_maximize(GTK_WINDOW(window_));
+    ASSERT_TRUE(WaitUntil([&] { return IsMaximised(window_); }));
+    Minimise();
+    WaitForIcon(Host::StatusNotifier);
+    tray_->RestoreFromTray();
+    EXPECT_TRUE(WaitUntil([&] { return IsRestored() && IsMaximised(window_); }))
+        << (IsMaximised(window_) ? "" : "not maximised");
 }
 
 } // namespace
