@@ -1,14 +1,12 @@
 // The tray icon against real tray hosts (a StatusNotifierWatcher with a host,
-// an XEmbed tray) on an X server, a window manager and a session bus of the
-// test's own.
+// an XEmbed tray) on the test program's own desktop: an X server, a window
+// manager and a session bus.
 
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break its headers.
 #include <gtest/gtest.h>
 
 #include "forms/gtk/tray_icon.h"
-#include "tests/gtk/support/child_process.h"
-#include "tests/gtk/support/main_context_wait.h"
-#include "tests/gtk/support/session_bus.h"
+#include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/gtk/support/tray_hosts.h"
 #include "tests/native/support/virtual_display.h"
 
@@ -30,17 +28,14 @@ namespace {
 using forms::TrayIcon;
 using forms::TrayIconSettings;
 using forms::TrayRoad;
-using testsupport::ChildProcess;
 using testsupport::ClickAt;
 using testsupport::Connection;
 using testsupport::EmbeddedClients;
 using testsupport::FindColour;
+using testsupport::PumpGtkFor;
+using testsupport::PumpGtkUntil;
 using testsupport::Rgb;
-using testsupport::RunFor;
-using testsupport::SessionBus;
 using testsupport::StatusNotifierHost;
-using testsupport::VirtualDisplay;
-using testsupport::WaitUntil;
 using testsupport::XEmbedTray;
 
 // The icon's colour: three different channels, so that a host that reads the
@@ -58,39 +53,18 @@ GLogWriterOutput CountCriticals(GLogLevelFlags level, const GLogField* fields, g
     return g_log_writer_default(level, fields, n, data);
 }
 
-// The display, the window manager and the session bus of the whole program:
-// GTK binds the display and GIO the bus on first use.
+// The program's desktop (an Xvfb, openbox, a session bus, GTK), with a
+// connection of the test's own to the X server and to the bus, to see what
+// the hosts and the window manager see.
 class TrayEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
-        display_ = std::make_unique<VirtualDisplay>();
-        ASSERT_FALSE(display_->Name().empty()) << "Xvfb did not start";
-        setenv("DISPLAY", display_->Name().c_str(), 1);
-        setenv("GDK_BACKEND", "x11", 1);
-        // No accessibility bus: it would be one more service on the bus.
-        setenv("NO_AT_BRIDGE", "1", 1);
-        bus_ = std::make_unique<SessionBus>();
-        ASSERT_FALSE(bus_->Address().empty()) << "dbus-daemon did not start";
-        setenv("DBUS_SESSION_BUS_ADDRESS", bus_->Address().c_str(), 1);
-        x_.reset(XOpenDisplay(display_->Name().c_str()));
-        ASSERT_TRUE(x_);
-        windowManager_ = ChildProcess({"openbox", "--sm-disable"});
-        const Atom check = XInternAtom(x_.get(), "_NET_SUPPORTING_WM_CHECK", False);
-        ASSERT_TRUE(WaitUntil([&] {
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0;
-            unsigned long after = 0;
-            unsigned char* data = nullptr;
-            XGetWindowProperty(x_.get(), DefaultRootWindow(x_.get()), check, 0, 1, False, XA_WINDOW,
-                               &type, &format, &items, &after, &data);
-            if (data) {
-                XFree(data);
-            }
-            return items == 1;
-        })) << "openbox did not start";
+        ASSERT_FALSE(testsupport::StartGtkOnVirtualDisplay(testsupport::Session::Desktop).empty())
+            << "the virtual desktop did not start";
+        busAddress_ = getenv("DBUS_SESSION_BUS_ADDRESS");
         g_log_set_writer_func(&CountCriticals, nullptr, nullptr);
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+        x_.reset(XOpenDisplay(nullptr));
+        ASSERT_TRUE(x_);
         sessionBus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
         ASSERT_TRUE(sessionBus_);
     }
@@ -99,22 +73,17 @@ class TrayEnvironment : public ::testing::Environment {
         if (sessionBus_) {
             g_object_unref(sessionBus_);
         }
-        windowManager_.Stop();
         x_.reset();
-        bus_.reset();
-        display_.reset();
     }
 
     static Display* X() { return x_.get(); }
     static GDBusConnection* Bus() { return sessionBus_; }
-    static const std::string& BusAddress() { return bus_->Address(); }
+    static const std::string& BusAddress() { return busAddress_; }
 
   private:
-    static inline std::unique_ptr<VirtualDisplay> display_;
-    static inline std::unique_ptr<SessionBus> bus_;
     static inline Connection x_;
-    static inline ChildProcess windowManager_;
     static inline GDBusConnection* sessionBus_ = nullptr;
+    static inline std::string busAddress_;
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new TrayEnvironment);
@@ -223,14 +192,14 @@ class TrayIconTest : public ::testing::Test {
         gtk_window_set_default_size(GTK_WINDOW(window_), 160, 80);
         gtk_window_move(GTK_WINDOW(window_), 80, 80);
         gtk_widget_show_all(window_);
-        ASSERT_TRUE(WaitUntil([&] { return IsRestored(); })) << "the window did not come up";
+        ASSERT_TRUE(PumpGtkUntil([&] { return IsRestored(); })) << "the window did not come up";
     }
 
     void TearDown() override {
         tray_.reset();
         gtk_widget_destroy(window_);
         g_object_unref(window_);
-        RunFor(std::chrono::milliseconds(50));
+        PumpGtkFor(std::chrono::milliseconds(50));
         EXPECT_EQ(criticals, 0) << "GLib reported misuse (see the CRITICAL lines above)";
     }
 
@@ -263,7 +232,8 @@ class TrayIconTest : public ::testing::Test {
 
     void Minimise() {
         gtk_window_iconify(GTK_WINDOW(window_));
-        ASSERT_TRUE(WaitUntil([&] { return IsInTray(); })) << "the window did not go to the tray";
+        ASSERT_TRUE(PumpGtkUntil([&] { return IsInTray(); }))
+            << "the window did not go to the tray";
     }
 
     bool Shows(TrayRoad road) const { return tray_ && tray_->Road() == road; }
@@ -356,7 +326,7 @@ class TrayIconOnHosts : public TrayIconTest {
     // Waits until the host shows our one icon on the screen; where it shows.
     testsupport::ColourSpot WaitForIcon(Host host) {
         std::optional<testsupport::ColourSpot> spot;
-        const bool shown = WaitUntil([&] {
+        const bool shown = PumpGtkUntil([&] {
             spot = FindColour(TrayEnvironment::X(), kIconColour);
             return IconsIn(host) == 1 && spot && Shows(RoadOf(host));
         });
@@ -385,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(Hosts, TrayIconOnHost,
 TEST_P(TrayIconOnHost, EveryMinimiseHidesTheWindowAndShowsTheOneIcon) {
     Start(GetParam());
     MakeTray();
-    RunFor(std::chrono::milliseconds(300));
+    PumpGtkFor(std::chrono::milliseconds(300));
     EXPECT_EQ(IconsIn(GetParam()), 0) << "an icon before the window was minimised";
     EXPECT_TRUE(Shows(TrayRoad::NotShown));
 
@@ -406,11 +376,11 @@ TEST_P(TrayIconOnHost, EveryMinimiseHidesTheWindowAndShowsTheOneIcon) {
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
         way.minimise(window_);
-        EXPECT_TRUE(WaitUntil([&] { return IsInTray(); })) << "the window is not in the tray";
+        EXPECT_TRUE(PumpGtkUntil([&] { return IsInTray(); })) << "the window is not in the tray";
         WaitForIcon(GetParam());
         tray_->RestoreFromTray();
-        EXPECT_TRUE(WaitUntil([&] { return IsRestored(); })) << "the window did not come back";
-        RunFor(std::chrono::milliseconds(200));
+        EXPECT_TRUE(PumpGtkUntil([&] { return IsRestored(); })) << "the window did not come back";
+        PumpGtkFor(std::chrono::milliseconds(200));
         EXPECT_EQ(IconsIn(GetParam()), 1) << "the icon did not stay, or came twice";
     }
     EXPECT_EQ(clicks_, 0);
@@ -423,12 +393,12 @@ TEST_P(TrayIconOnHost, ALeftClickOnTheIconBringsTheWindowBackAndNoOtherButtonDoe
     const testsupport::ColourSpot spot = WaitForIcon(GetParam());
     for (unsigned button : {3u, 2u}) {
         ClickAt(TrayEnvironment::X(), spot.x, spot.y, button);
-        RunFor(std::chrono::milliseconds(500));
+        PumpGtkFor(std::chrono::milliseconds(500));
         EXPECT_EQ(clicks_, 0) << "button " << button;
         EXPECT_TRUE(IsInTray()) << "button " << button;
     }
     ClickAt(TrayEnvironment::X(), spot.x, spot.y, 1);
-    EXPECT_TRUE(WaitUntil([&] { return IsRestored(); }));
+    EXPECT_TRUE(PumpGtkUntil([&] { return IsRestored(); }));
     EXPECT_EQ(clicks_, 1);
 }
 
@@ -439,7 +409,7 @@ TEST_P(TrayIconOnHost, DestroyingTheComponentRemovesTheIcon) {
     Minimise();
     WaitForIcon(GetParam());
     tray_.reset();
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(PumpGtkUntil([&] {
         return IconsIn(GetParam()) == 0 && OurBusNames() == 0 && BusNames(":") == connections;
     })) << "the host still has "
         << IconsIn(GetParam()) << " icon(s), the bus " << OurBusNames() << " name(s) of ours and "
@@ -449,7 +419,7 @@ TEST_P(TrayIconOnHost, DestroyingTheComponentRemovesTheIcon) {
     // name's leaving the bus seen with dbus-monitor): the screen tells only
     // for the XEmbed tray.
     if (GetParam() == Host::XEmbed) {
-        EXPECT_TRUE(WaitUntil([&] { return !FindColour(TrayEnvironment::X(), kIconColour); }))
+        EXPECT_TRUE(PumpGtkUntil([&] { return !FindColour(TrayEnvironment::X(), kIconColour); }))
             << "the tray still shows the icon";
     }
 }
@@ -460,11 +430,11 @@ TEST_P(TrayIconOnHost, ARestartedHostShowsTheIconAgain) {
     Minimise();
     WaitForIcon(GetParam());
     Stop(GetParam());
-    EXPECT_TRUE(WaitUntil([&] { return !FindColour(TrayEnvironment::X(), kIconColour); }));
+    EXPECT_TRUE(PumpGtkUntil([&] { return !FindColour(TrayEnvironment::X(), kIconColour); }));
     Start(GetParam());
     const testsupport::ColourSpot spot = WaitForIcon(GetParam());
     ClickAt(TrayEnvironment::X(), spot.x, spot.y, 1);
-    EXPECT_TRUE(WaitUntil([&] { return IsRestored(); }));
+    EXPECT_TRUE(PumpGtkUntil([&] { return IsRestored(); }));
     EXPECT_EQ(clicks_, 1);
 }
 
@@ -508,7 +478,7 @@ CallResult Call(const std::string& service, const std::string& path, const char*
             r->done = true;
         },
         &result);
-    WaitUntil([&] { return result.done; }, std::chrono::seconds(6));
+    PumpGtkUntil([&] { return result.done; }, std::chrono::seconds(6));
     return result;
 }
 
@@ -584,10 +554,10 @@ TEST_F(TrayIconOnHosts, TheItemAnswersAHostsRequestsAndOnlyActivateBringsTheWind
             g_variant_unref(answer.reply);
         }
         if (r.restores) {
-            EXPECT_TRUE(WaitUntil([&] { return IsRestored(); })) << r.method;
+            EXPECT_TRUE(PumpGtkUntil([&] { return IsRestored(); })) << r.method;
             EXPECT_EQ(clicks_, 1) << r.method;
         } else {
-            RunFor(std::chrono::milliseconds(300));
+            PumpGtkFor(std::chrono::milliseconds(300));
             EXPECT_EQ(clicks_, 0) << r.method;
             EXPECT_TRUE(IsInTray()) << r.method;
         }
@@ -601,7 +571,7 @@ TEST_F(TrayIconOnHosts, TheIconMovesBetweenTheXEmbedTrayAndAWatcherAsWatchersCom
     WaitForIcon(Host::XEmbed);
 
     Start(Host::StatusNotifier);
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(PumpGtkUntil([&] {
         return Shows(TrayRoad::StatusNotifier) && OurItems(*sni_) == 1 &&
                EmbeddedClients(TrayEnvironment::X()) == 0;
     })) << "the icon did not move to the watcher, or stayed in the XEmbed tray";
@@ -609,7 +579,7 @@ TEST_F(TrayIconOnHosts, TheIconMovesBetweenTheXEmbedTrayAndAWatcherAsWatchersCom
     Stop(Host::StatusNotifier);
     const testsupport::ColourSpot spot = WaitForIcon(Host::XEmbed);
     ClickAt(TrayEnvironment::X(), spot.x, spot.y, 1);
-    EXPECT_TRUE(WaitUntil([&] { return IsRestored(); }));
+    EXPECT_TRUE(PumpGtkUntil([&] { return IsRestored(); }));
     EXPECT_EQ(clicks_, 1);
 }
 
@@ -622,7 +592,7 @@ TEST_F(TrayIconOnHosts, WithoutASessionBusTheIconGoesToTheXEmbedTray) {
     Minimise();
     const testsupport::ColourSpot spot = WaitForIcon(Host::XEmbed);
     ClickAt(TrayEnvironment::X(), spot.x, spot.y, 1);
-    EXPECT_TRUE(WaitUntil([&] { return IsRestored(); }));
+    EXPECT_TRUE(PumpGtkUntil([&] { return IsRestored(); }));
     EXPECT_EQ(clicks_, 1);
 }
 
@@ -652,24 +622,24 @@ TEST_F(TrayIconOnHosts, TheSettingsDecideWhenTheIconShows) {
         if (c.iconBeforeMinimising) {
             WaitForIcon(Host::StatusNotifier);
         } else {
-            RunFor(std::chrono::milliseconds(300));
+            PumpGtkFor(std::chrono::milliseconds(300));
             EXPECT_EQ(OurItems(*sni_), 0);
         }
         gtk_window_iconify(GTK_WINDOW(window_));
         if (c.minimisingGoesToTheTray) {
-            EXPECT_TRUE(WaitUntil([&] { return IsInTray(); }));
+            EXPECT_TRUE(PumpGtkUntil([&] { return IsInTray(); }));
             WaitForIcon(Host::StatusNotifier);
         } else {
             // Minimised by the window manager, still on the task bar.
-            EXPECT_TRUE(WaitUntil([&] { return WmState(Xid()) == IconicState; }));
-            RunFor(std::chrono::milliseconds(300));
+            EXPECT_TRUE(PumpGtkUntil([&] { return WmState(Xid()) == IconicState; }));
+            PumpGtkFor(std::chrono::milliseconds(300));
             EXPECT_TRUE(gtk_widget_get_visible(window_));
             EXPECT_EQ(OurItems(*sni_), 0);
         }
         tray_->RestoreFromTray();
-        ASSERT_TRUE(WaitUntil([&] { return IsRestored(); }));
+        ASSERT_TRUE(PumpGtkUntil([&] { return IsRestored(); }));
         tray_.reset();
-        ASSERT_TRUE(WaitUntil([&] { return OurItems(*sni_) == 0; }));
+        ASSERT_TRUE(PumpGtkUntil([&] { return OurItems(*sni_) == 0; }));
     }
 }
 
@@ -679,23 +649,23 @@ TEST_F(TrayIconOnHosts, TheComponentLetsGoOfTheWindowWhicheverGoesFirst) {
     MakeTray();
     tray_.reset();
     gtk_window_iconify(GTK_WINDOW(window_));
-    EXPECT_TRUE(WaitUntil([&] { return WmState(Xid()) == IconicState; }));
-    RunFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(PumpGtkUntil([&] { return WmState(Xid()) == IconicState; }));
+    PumpGtkFor(std::chrono::milliseconds(300));
     EXPECT_TRUE(gtk_widget_get_visible(window_));
     EXPECT_EQ(OurItems(*sni_), 0);
 
     // The window goes first: the component outlives it, asked to restore
     // nothing, and removes its icon when it goes.
     gtk_window_present(GTK_WINDOW(window_));
-    ASSERT_TRUE(WaitUntil([&] { return IsRestored(); }));
+    ASSERT_TRUE(PumpGtkUntil([&] { return IsRestored(); }));
     MakeTray();
     Minimise();
     WaitForIcon(Host::StatusNotifier);
     gtk_widget_destroy(window_);
     tray_->RestoreFromTray();
-    RunFor(std::chrono::milliseconds(100));
+    PumpGtkFor(std::chrono::milliseconds(100));
     tray_.reset();
-    EXPECT_TRUE(WaitUntil([&] { return OurItems(*sni_) == 0 && OurBusNames() == 0; }));
+    EXPECT_TRUE(PumpGtkUntil([&] { return OurItems(*sni_) == 0 && OurBusNames() == 0; }));
 }
 
 // A window of another program, on a connection of its own.
@@ -735,9 +705,9 @@ TEST_F(TrayIconOnHosts, TheWindowComesBackInFrontOfTheWindowTheUserClickedLast) 
     Minimise();
     WaitForIcon(Host::StatusNotifier);
     OtherProgramWindow other;
-    ASSERT_TRUE(WaitUntil([&] { return WmState(other.Id()) == NormalState; }));
+    ASSERT_TRUE(PumpGtkUntil([&] { return WmState(other.Id()) == NormalState; }));
     other.Click();
-    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == other.Id(); }));
+    ASSERT_TRUE(PumpGtkUntil([&] { return ActiveWindow() == other.Id(); }));
     const auto [service, path] = OurItem(*sni_);
     const CallResult answer = Call(service, path, "org.kde.StatusNotifierItem", "Activate",
                                    g_variant_new("(ii)", 10, 10));
@@ -745,7 +715,7 @@ TEST_F(TrayIconOnHosts, TheWindowComesBackInFrontOfTheWindowTheUserClickedLast) 
     if (answer.reply) {
         g_variant_unref(answer.reply);
     }
-    EXPECT_TRUE(WaitUntil([&] { return IsRestored(); }));
+    EXPECT_TRUE(PumpGtkUntil([&] { return IsRestored(); }));
 }
 
 bool IsMaximised(GtkWidget* window) {
@@ -757,11 +727,11 @@ TEST_F(TrayIconOnHosts, AMaximisedWindowComesBackMaximised) {
     Start(Host::StatusNotifier);
     MakeTray();
     gtk_window_maximize(GTK_WINDOW(window_));
-    ASSERT_TRUE(WaitUntil([&] { return IsMaximised(window_); }));
+    ASSERT_TRUE(PumpGtkUntil([&] { return IsMaximised(window_); }));
     Minimise();
     WaitForIcon(Host::StatusNotifier);
     tray_->RestoreFromTray();
-    EXPECT_TRUE(WaitUntil([&] { return IsRestored() && IsMaximised(window_); }))
+    EXPECT_TRUE(PumpGtkUntil([&] { return IsRestored() && IsMaximised(window_); }))
         << (IsMaximised(window_) ? "" : "not maximised");
 }
 

@@ -1,14 +1,23 @@
 // Real tray hosts for the tray icon's tests, and what they show on the screen.
 #include "tests/gtk/support/tray_hosts.h"
 
-#include "tests/gtk/support/main_context_wait.h"
+#include "tests/gtk/support/gtk_virtual_display.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <thread>
 
 namespace testsupport {
 
@@ -75,6 +84,54 @@ void CountEmbedded(Display* display, Window window, Window root, Atom info, int&
 
 } // namespace
 
+void HostProcess::Start(const std::vector<std::string>& args) {
+    Stop();
+    // Everything the child needs is made before the fork: after it, in a
+    // program with threads, only async-signal-safe calls are allowed.
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (auto& a : copy) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open("/dev/null", O_WRONLY);
+        if (in >= 0 && out >= 0) {
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    pid_ = pid > 0 ? pid : 0;
+}
+
+void HostProcess::Stop() {
+    if (pid_ == 0) {
+        return;
+    }
+    kill(pid_, SIGTERM);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid_ = 0;
+}
+
 bool NameHasOwner(GDBusConnection* bus, const char* name) {
     GVariant* reply = g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
@@ -89,18 +146,18 @@ bool NameHasOwner(GDBusConnection* bus, const char* name) {
 }
 
 StatusNotifierHost::StatusNotifierHost(GDBusConnection* bus) : bus_(bus) {
-    watcher_ = ChildProcess({"status-notifier-watcher"});
-    if (!WaitUntil([&] { return NameHasOwner(bus_, kWatcherName); })) {
+    watcher_.Start({"status-notifier-watcher"});
+    if (!PumpGtkUntil([&] { return NameHasOwner(bus_, kWatcherName); })) {
         return;
     }
-    host_ = ChildProcess({"gtk-sni-tray-standalone", "--top", "--beginning", "--size", "30"});
-    ready_ = WaitUntil([&] { return HostRegistered(bus_); });
+    host_.Start({"gtk-sni-tray-standalone", "--top", "--beginning", "--size", "30"});
+    ready_ = PumpGtkUntil([&] { return HostRegistered(bus_); });
 }
 
 StatusNotifierHost::~StatusNotifierHost() {
     host_.Stop();
     watcher_.Stop();
-    WaitUntil([&] { return !NameHasOwner(bus_, kWatcherName); });
+    PumpGtkUntil([&] { return !NameHasOwner(bus_, kWatcherName); });
 }
 
 std::vector<std::string> StatusNotifierHost::RegisteredItems() const {
@@ -120,14 +177,14 @@ std::vector<std::string> StatusNotifierHost::RegisteredItems() const {
 }
 
 XEmbedTray::XEmbedTray(Display* display) : display_(display) {
-    tray_ = ChildProcess({"trayer", "--edge", "bottom", "--align", "left", "--widthtype", "request",
-                          "--height", "30", "--transparent", "false", "--SetDockType", "true"});
-    ready_ = WaitUntil([&] { return TraySelectionOwner(display_) != 0; });
+    tray_.Start({"trayer", "--edge", "bottom", "--align", "left", "--widthtype", "request",
+                 "--height", "30", "--transparent", "false", "--SetDockType", "true"});
+    ready_ = PumpGtkUntil([&] { return TraySelectionOwner(display_) != 0; });
 }
 
 XEmbedTray::~XEmbedTray() {
     tray_.Stop();
-    WaitUntil([&] { return TraySelectionOwner(display_) == 0; });
+    PumpGtkUntil([&] { return TraySelectionOwner(display_) == 0; });
 }
 
 int EmbeddedClients(Display* display) {
@@ -152,9 +209,17 @@ std::optional<ColourSpot> FindColour(Display* display, Rgb colour) {
     const auto near = [](unsigned long channel, unsigned char want) {
         return std::abs(static_cast<int>(channel) - static_cast<int>(want)) <= 8;
     };
+    // A whole screen pixel by pixel through XGetPixel is slow; the usual
+    // 32-bit pixels in the machine's own byte order are read directly.
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                        __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
     for (int y = 0; y < image->height; ++y) {
         for (int x = 0; x < image->width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
+            std::uint32_t word = 0;
+            if (direct) {
+                std::memcpy(&word, image->data + y * image->bytes_per_line + x * 4, 4);
+            }
+            const unsigned long pixel = direct ? word : XGetPixel(image, x, y);
             if (near((pixel >> 16) & 0xFF, colour.r) && near((pixel >> 8) & 0xFF, colour.g) &&
                 near(pixel & 0xFF, colour.b)) {
                 sumX += x;

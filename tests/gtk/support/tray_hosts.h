@@ -1,16 +1,35 @@
 // Real tray hosts for the tray icon's tests, and what they show on the screen.
 #pragma once
 
-#include "tests/gtk/support/child_process.h"
-
 #include <X11/Xlib.h>
 #include <gio/gio.h>
+#include <sys/types.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace testsupport {
+
+// A host program, its output going nowhere (never into a pipe that nobody
+// reads, which would stop a chatty host), ending with the test program
+// (PR_SET_PDEATHSIG), so that a test that crashes or times out leaves no
+// host behind. Stop (and destruction) ends it: SIGTERM, SIGKILL after a
+// second.
+class HostProcess {
+  public:
+    HostProcess() = default;
+    ~HostProcess() { Stop(); }
+    HostProcess(const HostProcess&) = delete;
+    HostProcess& operator=(const HostProcess&) = delete;
+
+    // Starts the program (looked up on PATH), stopping the one started before.
+    void Start(const std::vector<std::string>& args);
+    void Stop();
+
+  private:
+    pid_t pid_ = 0;
+};
 
 // A StatusNotifierWatcher (status-notifier-watcher) and a host that shows the
 // registered items in a bar at the top of the screen (gtk-sni-tray-standalone).
@@ -29,8 +48,8 @@ class StatusNotifierHost {
 
   private:
     GDBusConnection* bus_;
-    ChildProcess watcher_;
-    ChildProcess host_;
+    HostProcess watcher_;
+    HostProcess host_;
     bool ready_ = false;
 };
 
@@ -48,7 +67,7 @@ class XEmbedTray {
 
   private:
     Display* display_;
-    ChildProcess tray_;
+    HostProcess tray_;
     bool ready_ = false;
 };
 
