@@ -16,6 +16,10 @@ constexpr char kItemInterface[] = "org.kde.StatusNotifierItem";
 // A watcher that does not answer in this time counts as none: the icon goes
 // to the XEmbed tray instead of waiting for D-Bus's default of 25 seconds.
 constexpr int kRegisterTimeoutMs = 5000;
+// A refused registration is tried this many times in all, this far apart,
+// before the item counts as unavailable.
+constexpr int kRegisterAttempts = 10;
+constexpr guint kRetryDelayMs = 200;
 
 // The item's interface as hosts expect it (the StatusNotifierItem protocol,
 // "StatusNotifierItem" section). There is no Menu property: the item has no
@@ -136,6 +140,7 @@ StatusNotifierItem::~StatusNotifierItem() {
     // A cancelled call still answers, later, with G_IO_ERROR_CANCELLED: the
     // handlers look at that before they touch the item.
     g_cancellable_cancel(cancellable_.get());
+    StopRetrying();
     if (ownerId_ != 0) {
         g_bus_unown_name(ownerId_);
     }
@@ -213,6 +218,7 @@ void StatusNotifierItem::OnNameAcquired(GDBusConnection*, const gchar*, gpointer
     auto* item = static_cast<StatusNotifierItem*>(self);
     item->nameOwned_ = true;
     item->nameLost_ = false;
+    item->StopRetrying();
     item->Register();
 }
 
@@ -231,6 +237,7 @@ void StatusNotifierItem::OnWatcherAppeared(GDBusConnection*, const gchar*, const
     item->watcherPresent_ = true;
     item->refused_ = false;
     item->registered_ = false;
+    item->StopRetrying();
     item->Register();
     item->Changed();
 }
@@ -239,15 +246,17 @@ void StatusNotifierItem::OnWatcherVanished(GDBusConnection*, const gchar*, gpoin
     auto* item = static_cast<StatusNotifierItem*>(self);
     item->watcherKnown_ = true;
     item->watcherPresent_ = false;
+    item->StopRetrying();
     item->SetRegistered(false);
     item->Changed();
 }
 
 void StatusNotifierItem::Register() {
-    if (!wanted_ || !nameOwned_ || !watcherPresent_ || !connection_) {
+    if (!wanted_ || !nameOwned_ || !watcherPresent_ || !connection_ || retrySource_ != 0) {
         return;
     }
     ++registration_;
+    ++attempts_;
     // The reply tells which registration it answers: one for a watcher that
     // has gone since is stale.
     g_dbus_connection_call(connection_.get(), kWatcherName, kWatcherPath, kWatcherName,
@@ -274,9 +283,31 @@ void StatusNotifierItem::OnRegistered(GObject* source, GAsyncResult* result, gpo
         !item->watcherPresent_) {
         return;
     }
+    if (!reply && item->attempts_ < kRegisterAttempts) {
+        // status-notifier-watcher takes its name before it serves its object:
+        // a registration sent as soon as the name appears can fail with
+        // UnknownObject (seen on Debian 12's watcher). Try again a little later.
+        item->retrySource_ = g_timeout_add(kRetryDelayMs, &StatusNotifierItem::OnRetry, item);
+        return;
+    }
     item->refused_ = reply == nullptr;
     item->SetRegistered(reply != nullptr);
     item->Changed();
+}
+
+void StatusNotifierItem::StopRetrying() {
+    if (retrySource_ != 0) {
+        g_source_remove(retrySource_);
+        retrySource_ = 0;
+    }
+    attempts_ = 0;
+}
+
+gboolean StatusNotifierItem::OnRetry(gpointer self) {
+    auto* item = static_cast<StatusNotifierItem*>(self);
+    item->retrySource_ = 0;
+    item->Register();
+    return G_SOURCE_REMOVE;
 }
 
 void StatusNotifierItem::SetRegistered(bool registered) {

@@ -68,6 +68,7 @@ class StatusNotifierItem {
     static void OnNameAcquired(GDBusConnection* connection, const gchar* name, gpointer self);
     static void OnNameLost(GDBusConnection* connection, const gchar* name, gpointer self);
     static void OnRegistered(GObject* source, GAsyncResult* result, gpointer self);
+    static gboolean OnRetry(gpointer self);
     static void OnMethodCall(GDBusConnection* connection, const gchar* sender, const gchar* path,
                              const gchar* interface, const gchar* method, GVariant* parameters,
                              GDBusMethodInvocation* invocation, gpointer self);
@@ -78,6 +79,7 @@ class StatusNotifierItem {
     void Connected(GDBusConnection* connection);
     void UpdateName();
     void Register();
+    void StopRetrying();
     void SetRegistered(bool registered);
     void Changed();
     GVariant* Property(const std::string& name) const;
@@ -101,6 +103,8 @@ class StatusNotifierItem {
     bool refused_ = false; // the present watcher refused the item
     bool wanted_ = false;
     unsigned registration_ = 0; // counts registration calls; a stale reply is ignored
+    int attempts_ = 0;          // registrations sent to the present watcher
+    guint retrySource_ = 0;     // the timeout that registers again
 };
 
 } // namespace forms::tray

@@ -574,7 +574,9 @@ TEST_F(TrayIconOnHosts, TheIconMovesBetweenTheXEmbedTrayAndAWatcherAsWatchersCom
     EXPECT_TRUE(PumpGtkUntil([&] {
         return Shows(TrayRoad::StatusNotifier) && OurItems(*sni_) == 1 &&
                EmbeddedClients(TrayEnvironment::X()) == 0;
-    })) << "the icon did not move to the watcher, or stayed in the XEmbed tray";
+    })) << "the icon did not move to the watcher: road "
+        << static_cast<int>(tray_->Road()) << ", items " << OurItems(*sni_) << ", embedded "
+        << EmbeddedClients(TrayEnvironment::X());
 
     Stop(Host::StatusNotifier);
     const testsupport::ColourSpot spot = WaitForIcon(Host::XEmbed);
