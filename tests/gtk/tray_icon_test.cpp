@@ -737,4 +737,92 @@ TEST_F(TrayIconOnHosts, AMaximisedWindowComesBackMaximised) {
         << (IsMaximised(window_) ? "" : "not maximised");
 }
 
+// A StatusNotifierWatcher of the test's own that refuses the first
+// registrations it gets, the way a watcher does that has its name but does
+// not serve its object yet.
+class RefusingWatcher {
+  public:
+    explicit RefusingWatcher(int refusals) : refusals_(refusals) {
+        static GDBusNodeInfo* const node = g_dbus_node_info_new_for_xml(
+            R"(<node><interface name="org.kde.StatusNotifierWatcher">
+                 <method name="RegisterStatusNotifierItem"><arg type="s" direction="in"/></method>
+               </interface></node>)",
+            nullptr);
+        static const GDBusInterfaceVTable vtable = {&RefusingWatcher::OnCall, nullptr, nullptr, {}};
+        objectId_ =
+            g_dbus_connection_register_object(TrayEnvironment::Bus(), "/StatusNotifierWatcher",
+                                              node->interfaces[0], &vtable, this, nullptr, nullptr);
+        ownerId_ = g_bus_own_name_on_connection(
+            TrayEnvironment::Bus(), "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_NONE,
+            [](GDBusConnection*, const gchar*, gpointer self) {
+                static_cast<RefusingWatcher*>(self)->owned_ = true;
+            },
+            nullptr, this, nullptr);
+    }
+    ~RefusingWatcher() {
+        g_bus_unown_name(ownerId_);
+        g_dbus_connection_unregister_object(TrayEnvironment::Bus(), objectId_);
+    }
+    RefusingWatcher(const RefusingWatcher&) = delete;
+    RefusingWatcher& operator=(const RefusingWatcher&) = delete;
+
+    bool Ready() {
+        return PumpGtkUntil([&] { return owned_; });
+    }
+    int Calls() const { return calls_; }
+    bool Took() const { return took_; }
+
+  private:
+    static void OnCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                       GVariant*, GDBusMethodInvocation* invocation, gpointer self) {
+        auto* watcher = static_cast<RefusingWatcher*>(self);
+        ++watcher->calls_;
+        if (watcher->refusals_ < 0 || watcher->calls_ <= watcher->refusals_) {
+            g_dbus_method_invocation_return_dbus_error(
+                invocation, "org.freedesktop.DBus.Error.UnknownObject", "not served yet");
+            return;
+        }
+        watcher->took_ = true;
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    }
+
+    int refusals_;
+    int calls_ = 0;
+    bool took_ = false;
+    bool owned_ = false;
+    guint objectId_ = 0;
+    guint ownerId_ = 0;
+};
+
+TEST_F(TrayIconOnHosts, ARefusedRegistrationIsTriedAgainBeforeTheIconGoesToTheXEmbedTray) {
+    struct Case {
+        const char* what;
+        int refusals; // -1: all
+        TrayRoad road;
+        int calls;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"refused twice, then taken", 2,  TrayRoad::StatusNotifier, 3},
+        {"refused every time",        -1, TrayRoad::XEmbed,         10},
+    };
+    // clang-format on
+    Start(Host::XEmbed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefusingWatcher watcher(c.refusals);
+        ASSERT_TRUE(watcher.Ready());
+        MakeTray(TrayIconSettings{nullptr, true, true});
+        EXPECT_TRUE(PumpGtkUntil([&] { return Shows(c.road); }))
+            << "road " << static_cast<int>(tray_->Road());
+        PumpGtkFor(std::chrono::milliseconds(500));
+        EXPECT_TRUE(Shows(c.road));
+        EXPECT_EQ(watcher.Calls(), c.calls);
+        EXPECT_EQ(watcher.Took(), c.road == TrayRoad::StatusNotifier);
+        EXPECT_EQ(EmbeddedClients(TrayEnvironment::X()), c.road == TrayRoad::XEmbed ? 1 : 0);
+        tray_.reset();
+        PumpGtkUntil([] { return EmbeddedClients(TrayEnvironment::X()) == 0; });
+    }
+}
+
 } // namespace
