@@ -27,6 +27,11 @@ have pkg-config || need+=(pkg-config)
 pkg-config --exists gtk+-3.0 2>/dev/null || need+=(libgtk-3-dev)
 pkg-config --exists webkit2gtk-4.1 2>/dev/null || need+=(libwebkit2gtk-4.1-dev)
 have openbox || need+=(openbox)
+# The tray icon's tests against real tray hosts on a session bus of their own: a
+# StatusNotifierWatcher, a StatusNotifierItem host and an XEmbed system tray.
+have status-notifier-watcher || need+=(haskell-status-notifier-item-utils)
+have gtk-sni-tray-standalone || need+=(haskell-gtk-sni-tray-utils)
+have trayer || need+=(trayer)
 have xdotool || need+=(xdotool)
 have xprop || need+=(x11-utils)
 have import || need+=(imagemagick)
