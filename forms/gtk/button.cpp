@@ -31,6 +31,7 @@ void TButton::Create(const CreateArgs& args) {
     }
     Place(args, button);
     Connect(widget_, "clicked", G_CALLBACK(&TButton::OnClicked));
+    Connect(widget_, "mnemonic-activate", G_CALLBACK(&TButton::OnAccessKey));
     if (Default) {
         gtk_widget_grab_default(widget_);
     }
@@ -43,6 +44,13 @@ std::wstring TButton::Text() const {
 
 void TButton::SetText(const std::wstring& text) {
     gtk_button_set_label(GTK_BUTTON(widget_), MnemonicText(text).c_str());
+}
+
+gboolean TButton::OnAccessKey(GtkWidget* button, gboolean /*groupCycling*/, gpointer /*self*/) {
+    // At once: GTK's own activation shows the button pressed and clicks it a
+    // quarter of a second later.
+    gtk_button_clicked(GTK_BUTTON(button));
+    return TRUE;
 }
 
 void TButton::OnClicked(GtkButton* /*button*/, gpointer self) {

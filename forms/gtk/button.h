@@ -22,6 +22,7 @@ class TButton : public Control {
 
   private:
     static void OnClicked(GtkButton* button, gpointer self);
+    static gboolean OnAccessKey(GtkWidget* button, gboolean groupCycling, gpointer self);
 };
 
 // A text with "&" access-key marks as GTK writes it: "_" marks the key, a

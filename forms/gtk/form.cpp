@@ -246,12 +246,14 @@ bool TForm::HandleKey(const GdkEventKey& event) {
         return true;
     }
     if (IsEnter(event.keyval) && modifiers == 0) {
-        // Enter presses the button with the focus, else the default button.
+        // Enter presses the button with the focus, else the default button,
+        // at once: a button's own keyboard activation shows it pressed and
+        // clicks it only after a quarter of a second (GtkButton's activate).
         if (focus && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) {
-            gtk_widget_activate(focus);
+            gtk_button_clicked(GTK_BUTTON(focus));
         } else if (defaultButton_ && defaultButton_->handle() &&
                    gtk_widget_is_sensitive(defaultButton_->handle())) {
-            gtk_widget_activate(defaultButton_->handle());
+            gtk_button_clicked(GTK_BUTTON(defaultButton_->handle()));
         }
         return true;
     }

@@ -153,7 +153,8 @@ TEST_F(ProgramWindow, EnterWithNoTextAsksForOneWhereverTheFocusIsInThePanel) {
     PressKey("Tab");
     ASSERT_TRUE(testsupport::PumpGtkUntil([&] { return FocusIsOn("ComboBox1"); }));
     PressKey("Return");
-    ASSERT_TRUE(testsupport::PumpGtkUntil([] { return !boxes.empty(); }));
+    // Pressed as the key is handled, not after GTK's quarter-second
+    // activation of a button (PressKey handles the key's events and returns).
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Insert a text to translation");
     EXPECT_EQ(boxes[0].caption, forms::ToUtf8(app_->Title()));
@@ -184,7 +185,7 @@ TEST_F(ProgramWindow, AltCClosesAndEscapeDoesNothing) {
     EXPECT_TRUE(gtk_widget_get_visible(window()));
 
     PressKey("c", {"Alt_L"});
-    EXPECT_TRUE(testsupport::PumpGtkUntil([&] { return Terminated(); }));
+    EXPECT_TRUE(Terminated()) << "Alt+C did not close at once";
 }
 
 TEST_F(ProgramWindow, LettersTypedInTheBrowserAreaPressNoButton) {
