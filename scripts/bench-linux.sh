@@ -153,6 +153,29 @@ mib() { [ "$1" = - ] && echo - || awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024
 results="$tmp/results"
 : >"$results"
 
+# look_up <window> <word>: types the word into the window's edit box over
+# what it holds and presses Enter; prints the milliseconds from the Enter to
+# the page's call of /loaded, or "-" when none came in 30 s.
+look_up() {
+  local before start end
+  before="$(wc -l <"$tmp/loaded.log")"
+  xdotool mousemove --window "$1" 150 50 click 1
+  xdotool key ctrl+a
+  xdotool type --delay 10 "$2"
+  start="$("$launch" --now)"
+  xdotool key Return
+  for _ in $(seq 600); do
+    [ "$(wc -l <"$tmp/loaded.log")" -gt "$before" ] && break
+    sleep 0.05
+  done
+  end="$(sed -n "$((before + 1))p" "$tmp/loaded.log")"
+  if [ -n "$end" ]; then
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }'
+  else
+    echo -
+  fi
+}
+
 # measure <label> <title> <with page: 0|1> <program> [arguments...]
 # Appends "<label> <visible ms> <idle PSS> <load ms> <page PSS> <own load ms>
 # <idle USS> <page USS> <next load ms>" (memory in KiB) to the results ("-"
@@ -178,36 +201,14 @@ measure() {
   local idle idle_uss load="-" loaded="-" loaded_uss="-" own="-" next="-"
   read -r idle idle_uss < <(memory_tree "$pid")
   if [ "$page" = 1 ]; then
-    local before start end
-    before="$(wc -l <"$tmp/loaded.log")"
-    xdotool mousemove --window "$window" 150 50 click 1
-    xdotool type --delay 10 house
-    start="$("$launch" --now)"
-    xdotool key Return
-    for _ in $(seq 600); do
-      [ "$(wc -l <"$tmp/loaded.log")" -gt "$before" ] && break
-      sleep 0.05
-    done
-    end="$(sed -n "$((before + 1))p" "$tmp/loaded.log")"
-    if [ -n "$end" ]; then
-      load="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')"
+    load="$(look_up "$window" house)"
+    if [ "$load" != - ]; then
       sleep 2
       read -r loaded loaded_uss < <(memory_tree "$pid")
       # The next lookup: the engine is up in every program now.
-      before="$(wc -l <"$tmp/loaded.log")"
-      xdotool mousemove --window "$window" 150 50 click 1
-      xdotool key ctrl+a
-      xdotool type --delay 10 garden
-      start="$("$launch" --now)"
-      xdotool key Return
-      for _ in $(seq 600); do
-        [ "$(wc -l <"$tmp/loaded.log")" -gt "$before" ] && break
-        sleep 0.05
-      done
-      end="$(sed -n "$((before + 1))p" "$tmp/loaded.log")"
-      [ -z "$end" ] || next="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')"
+      next="$(look_up "$window" garden)"
     else
-      echo "bench-linux: $label did not load the page in 30 s"
+      echo "bench-linux: $label did not load the page in 30 s" >&2
     fi
     own="$(sed -n 's/^load_ms //p' "$out" | head -1)"
   fi

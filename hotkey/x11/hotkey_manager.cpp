@@ -3,15 +3,13 @@
 
 #include "forms/error.h"
 #include "forms/gtk/error_boundary.h"
+#include "forms/gtk/x11_connection.h"
 #include "hotkey/hotkey_text.h"
 #include "hotkey/us_english_layout.h"
 #include "hotkey/x11/hotkey_grab.h"
 
 #include <X11/Xlib.h>
 #include <glib.h>
-
-#include <gdk/gdk.h>
-#include <gdk/gdkx.h>
 
 #include <algorithm>
 #include <optional>
@@ -22,15 +20,6 @@ namespace {
 // Ids above this belong to shared libraries on Windows (RegisterHotKey's
 // rule); the same range here keeps the ids alike on both systems.
 constexpr std::uint16_t kLastApplicationId = 0xBFFF;
-
-// The display GTK has opened, or nullptr for the one $DISPLAY names.
-const char* DisplayName() {
-    GdkDisplay* display = gdk_display_get_default();
-    if (display != nullptr && GDK_IS_X11_DISPLAY(display)) {
-        return gdk_display_get_name(display);
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -65,9 +54,6 @@ struct THotKeyManager::EventSource {
 };
 
 struct THotKeyManager::Connection {
-    struct DisplayCloser {
-        void operator()(Display* display) const { XCloseDisplay(display); }
-    };
     struct SourceDestroyer {
         void operator()(GSource* source) const {
             g_source_destroy(source);
@@ -76,17 +62,17 @@ struct THotKeyManager::Connection {
     };
 
     // Declared in the order they are made; they go in the reverse one.
-    std::unique_ptr<Display, DisplayCloser> display;
+    forms::XConnection display;
     std::optional<hotkey::x11::HotKeyGrab> grab;
     std::unique_ptr<GSource, SourceDestroyer> source;
 };
 
 THotKeyManager::THotKeyManager() : connection_(std::make_unique<Connection>()) {
     Connection& c = *connection_;
-    c.display.reset(XOpenDisplay(DisplayName()));
+    c.display = forms::OpenGtkXDisplay();
     if (!c.display) {
         // A display's name is ASCII (host:number.screen).
-        const std::string name = XDisplayName(DisplayName());
+        const std::string name = XDisplayName(forms::GtkXDisplayName());
         throw forms::Error(L"Cannot connect to the X display \"" +
                            std::wstring(name.begin(), name.end()) + L"\" for the hotkey");
     }
