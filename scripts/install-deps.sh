@@ -36,9 +36,8 @@ have xdotool || need+=(xdotool)
 have xprop || need+=(x11-utils)
 have import || need+=(imagemagick)
 have python3 || need+=(python3)
-# The browser area on Linux and its tests: WebKitGTK, whose web processes run in bubblewrap, and a
-# session bus of each test's own.
-[ -f /usr/include/webkitgtk-4.1/webkit2/webkit2.h ] || need+=(libwebkit2gtk-4.1-dev)
+# The browser area on Linux and its tests: WebKitGTK's web processes run in bubblewrap; a session
+# bus of each test's own.
 have bwrap || need+=(bubblewrap)
 have dbus-daemon || need+=(dbus-daemon)
 # The release zip's check and the reproducibility check.
