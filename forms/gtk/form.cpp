@@ -5,8 +5,7 @@
 #include "forms/gtk/application.h"
 #include "forms/gtk/error_boundary.h"
 #include "forms/gtk/main_icon.h"
-
-#include <gdk/gdkx.h>
+#include "forms/gtk/window_front.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,13 +130,7 @@ void TForm::BringToFront() {
     if (!window_) {
         return;
     }
-    GdkWindow* gdkWindow = gtk_widget_get_window(window_);
-    // A real server time: window managers refuse a raise stamped "now" (0)
-    // from a program the user is not working in.
-    const guint32 time = gdkWindow && GDK_IS_X11_WINDOW(gdkWindow)
-                             ? gdk_x11_get_server_time(gdkWindow)
-                             : GDK_CURRENT_TIME;
-    gtk_window_present_with_time(GTK_WINDOW(window_), time);
+    PresentWithServerTime(window_);
 }
 
 void TForm::AddControl(Control& control, GtkWidget* parent, const ControlPlacement& placement,

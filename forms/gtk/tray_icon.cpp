@@ -2,8 +2,7 @@
 #include "forms/gtk/tray_icon.h"
 
 #include "forms/gtk/error_boundary.h"
-
-#include <gdk/gdkx.h>
+#include "forms/gtk/window_front.h"
 
 #include <string>
 
@@ -159,21 +158,10 @@ void TrayIcon::RestoreFromTray() {
     if (windowDestroyed_) {
         return;
     }
-    GtkWindow* window = GTK_WINDOW(window_);
     // A withdrawn window keeps the iconified state it had: clear it, or the
     // window would come back minimised.
-    gtk_window_deiconify(window);
-    // Window managers refuse the focus to a request without a time or with
-    // one older than the user's last action (focus-stealing prevention:
-    // _NET_WM_USER_TIME and _NET_ACTIVE_WINDOW in the Extended Window
-    // Manager Hints). A click in another program's tray or a D-Bus call
-    // brings no event of ours, so the time is the X server's own, now.
-    guint32 time = GDK_CURRENT_TIME;
-    if (GdkWindow* gdkWindow = gtk_widget_get_window(window_);
-        gdkWindow && GDK_IS_X11_WINDOW(gdkWindow)) {
-        time = gdk_x11_get_server_time(gdkWindow);
-    }
-    gtk_window_present_with_time(window, time);
+    gtk_window_deiconify(GTK_WINDOW(window_));
+    PresentWithServerTime(window_);
 }
 
 } // namespace forms
