@@ -8,6 +8,7 @@
 #include "tests/fixtures/query_addresses.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/gtk/support/local_http_server.h"
+#include "tests/gtk/support/main_window_test.h"
 #include "ui/unit1.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,11 @@ using testsupport::PumpGtkUntil;
 
 constexpr milliseconds kWait{15000};
 
-std::vector<forms::MessageBoxCall> boxes;
-
-void RecordBox(const forms::MessageBoxCall& call) {
-    boxes.push_back(call);
-}
-
 std::string Narrow(const std::wstring& text) {
     return forms::ToUtf8(text);
 }
 
-class Lookup : public testing::Test {
+class Lookup : public testsupport::MainWindowTest {
   protected:
     static void SetUpTestSuite() {
         ASSERT_FALSE(testsupport::StartGtkOnVirtualDisplay(testsupport::Session::Desktop).empty());
@@ -52,19 +47,6 @@ class Lookup : public testing::Test {
     static void TearDownTestSuite() {
         delete server_;
         server_ = nullptr;
-    }
-
-    void SetUp() override {
-        boxes.clear();
-        forms::SetMessageBoxShower(&RecordBox);
-        app_ = std::make_unique<forms::Application>();
-        app_->CreateForm(ui::Form1);
-        app_->ShowMainForm();
-        ASSERT_TRUE(testsupport::WaitUntilActive(ui::Form1->handle()));
-    }
-    void TearDown() override {
-        app_.reset();
-        forms::SetMessageBoxShower(nullptr);
     }
 
     ui::TForm1& form() { return *ui::Form1; }
@@ -90,7 +72,6 @@ class Lookup : public testing::Test {
     static void Pump() { g_main_context_iteration(nullptr, FALSE); }
 
     static testsupport::LocalHttpServer* server_;
-    std::unique_ptr<forms::Application> app_;
 };
 
 testsupport::LocalHttpServer* Lookup::server_ = nullptr;

@@ -4,6 +4,7 @@
 #include "forms/components.h"
 #include "lookup/language_pairs.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
+#include "tests/gtk/support/main_window_test.h"
 #include "ui/form1_description.h"
 #include "ui/unit1.h"
 
@@ -17,29 +18,8 @@ namespace {
 
 using testsupport::PressKey;
 
-std::vector<forms::MessageBoxCall> boxes;
-
-void RecordBox(const forms::MessageBoxCall& call) {
-    boxes.push_back(call);
-}
-
-class ProgramWindow : public testing::Test {
+class ProgramWindow : public testsupport::MainWindowTest {
   protected:
-    void SetUp() override {
-        ASSERT_FALSE(testsupport::StartGtkOnVirtualDisplay(testsupport::Session::Desktop).empty());
-        boxes.clear();
-        forms::SetMessageBoxShower(&RecordBox);
-        app_ = std::make_unique<forms::Application>();
-        app_->CreateForm(ui::Form1);
-        app_->ShowMainForm();
-        ASSERT_TRUE(testsupport::WaitUntilActive(window()));
-    }
-    void TearDown() override {
-        app_.reset();
-        forms::SetMessageBoxShower(nullptr);
-        testsupport::PumpGtkFor(std::chrono::milliseconds(20));
-    }
-
     GtkWidget* window() const { return ui::Form1->handle(); }
     GtkWidget* focus() const { return gtk_window_get_focus(GTK_WINDOW(window())); }
     forms::Control* FieldNamed(std::string_view name) const {
@@ -61,8 +41,6 @@ class ProgramWindow : public testing::Test {
     // Whether the focus is on the control (for the radio group: on one of its items).
     bool FocusIsOn(std::string_view name) const { return FieldNamed(name)->Holds(focus()); }
     bool Terminated() { return !app_->ProcessMessages(); }
-
-    std::unique_ptr<forms::Application> app_;
 };
 
 TEST_F(ProgramWindow, EveryControlSitsAtItsDescribedPlaceAndSize) {
