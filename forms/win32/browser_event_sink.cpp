@@ -74,33 +74,33 @@ STDMETHODIMP BrowserEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*
     // first and the address second; NewWindow3 (5) takes the new window, the
     // cancel flag, its flags, the address of the page that asks, and the
     // address last.
-    NavigationEvent event;
-    UINT argCount;
-    UINT addressArg; // position in rgvarg
-    switch (id) {
-    case DISPID_BEFORENAVIGATE2:
-        event = NavigationEvent::Before;
-        argCount = 7;
-        addressArg = 5;
-        break;
-    case DISPID_NAVIGATECOMPLETE2:
-        event = NavigationEvent::Complete;
-        argCount = 2;
-        addressArg = 0;
-        break;
-    case DISPID_NAVIGATEERROR:
-        event = NavigationEvent::Failed;
-        argCount = 5;
-        addressArg = 3;
-        break;
-    case DISPID_NEWWINDOW3:
-        event = NavigationEvent::NewWindow;
-        argCount = 5;
-        addressArg = 0;
-        break;
-    default:
+    struct Signature {
+        DISPID id;
+        NavigationEvent event;
+        UINT argCount;
+        UINT addressArg; // position in rgvarg
+    };
+    // clang-format off
+    static constexpr Signature kSignatures[] = {
+    //   event                      raised as                    arguments  address at
+        {DISPID_BEFORENAVIGATE2,    NavigationEvent::Before,     7,         5},
+        {DISPID_NAVIGATECOMPLETE2,  NavigationEvent::Complete,   2,         0},
+        {DISPID_NAVIGATEERROR,      NavigationEvent::Failed,     5,         3},
+        {DISPID_NEWWINDOW3,         NavigationEvent::NewWindow,  5,         0},
+    };
+    // clang-format on
+    const Signature* signature = nullptr;
+    for (const Signature& candidate : kSignatures) {
+        if (candidate.id == id) {
+            signature = &candidate;
+        }
+    }
+    if (!signature) {
         return S_OK;
     }
+    const NavigationEvent event = signature->event;
+    const UINT argCount = signature->argCount;
+    const UINT addressArg = signature->addressArg;
     if (!params || params->cArgs != argCount) {
         return S_OK;
     }
