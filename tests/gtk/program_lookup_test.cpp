@@ -30,6 +30,34 @@ std::string Narrow(const std::wstring& text) {
     return forms::ToUtf8(text);
 }
 
+// Whether the page's focused element is a text field, as the page's own
+// script sees it.
+bool PageFieldHasFocus(WebKitWebView* view) {
+    struct Answer {
+        bool done = false;
+        bool yes = false;
+    };
+    // Shared with the callback, which may come after a wait that gave up.
+    auto answer = std::make_shared<Answer>();
+    webkit_web_view_evaluate_javascript(
+        view, "document.activeElement !== null && document.activeElement.tagName === 'INPUT'", -1,
+        nullptr, nullptr, nullptr,
+        [](GObject* object, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::shared_ptr<Answer>> held(
+                static_cast<std::shared_ptr<Answer>*>(data));
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object),
+                                                                         result, nullptr);
+            (*held)->yes = value && jsc_value_to_boolean(value);
+            if (value) {
+                g_object_unref(value);
+            }
+            (*held)->done = true;
+        },
+        new std::shared_ptr<Answer>(answer));
+    PumpGtkUntil([&] { return answer->done; }, kWait);
+    return answer->yes;
+}
+
 class Lookup : public testsupport::MainWindowTest {
   protected:
     static void SetUpTestSuite() {
@@ -154,6 +182,9 @@ TEST_F(Lookup, KeysInsideThePageAreThePages) {
     GtkWidget* view = GTK_WIDGET(form().mzGecko.View());
     gtk_widget_grab_focus(view);
     ASSERT_TRUE(PumpGtkUntil([&] { return gtk_widget_has_focus(view); }, kWait));
+    // The field takes the focus inside the page a moment after the load (its
+    // autofocus): keys typed before would go to the page's body.
+    ASSERT_TRUE(PumpGtkUntil([&] { return PageFieldHasFocus(form().mzGecko.View()); }, kWait));
 
     // "c" is no access key in the page, space no button press, Enter submits
     // the page's form and presses no panel button.
