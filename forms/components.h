@@ -1,9 +1,16 @@
-// The components of a form, from the component layer of the platform this
-// program is built for. The main window is written against these alone.
+// The components a form is made of; the main window is written against these alone.
 #pragma once
 
-#if defined(_WIN32)
-#include "forms/win32/components.h"
-#else
-#include "forms/gtk/components.h"
-#endif
+#include "forms/application.h"
+#include "forms/browser_control.h"
+#include "forms/button.h"
+#include "forms/combo_box.h"
+#include "forms/edit.h"
+#include "forms/foreground_selection.h"
+#include "forms/form.h"
+#include "forms/label.h"
+#include "forms/main_icon.h"
+#include "forms/message_boxes.h"
+#include "forms/panel.h"
+#include "forms/radio_group.h"
+#include "forms/tray_icon.h"

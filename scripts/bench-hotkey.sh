@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --preset windows-tests >/dev/null
-cmake --build --preset windows-tests -j2 --target hotkey_bench selection_target
+cmake --preset win32-tests >/dev/null
+cmake --build --preset win32-tests -j2 --target hotkey_bench selection_target
 
 source scripts/wine-session.sh
 # The benchmark takes the keyboard focus, the foreground and the clipboard.
@@ -14,8 +14,8 @@ WINE_SESSION_OWN_DISPLAY=1
 trap wine_session_stop EXIT
 wine_session_start
 # Output into a file, never a pipe: Wine's services would keep a pipe open.
-out="build/win/hotkey_bench.out"
+out="build/win32/hotkey_bench.out"
 status=0
-timeout -k 5 1500 wine build/win/bin/hotkey_bench.exe "$@" </dev/null >"$out" 2>/dev/null || status=$?
+timeout -k 5 1500 wine build/win32/bin/hotkey_bench.exe "$@" </dev/null >"$out" 2>/dev/null || status=$?
 tr -d '\r' <"$out"
 exit "$status"

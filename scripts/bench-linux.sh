@@ -3,7 +3,7 @@
 # GTK 3 window with the main window's panel (bench_bare_gtk_window) and the
 # same with a WebKit web view (bench_bare_webkit_window), on a virtual
 # display of its own with openbox and a private D-Bus session bus, and a
-# local page server (bench/linux/page_server.py) for the look-ups. In each
+# local page server (bench/gtk/page_server.py) for the look-ups. In each
 # round every program is started once, by turns, and measured:
 #   - start-to-visible: from just before the exec to its window mapped and
 #     viewable (bench_launch, CLOCK_MONOTONIC);
@@ -20,7 +20,7 @@
 #     page shown. The bare WebKit window also tells its own time from the
 #     load request to WEBKIT_LOAD_FINISHED.
 # Where Qt WebEngine's Python binding is installed, a Qt WebEngine window
-# (bench/linux/bare_qt_webengine_window.py) is measured the same way; else
+# (bench/gtk/bare_qt_webengine_window.py) is measured the same way; else
 # the script says "Qt WebEngine: not installed".
 # Prints every round, the medians and the ratios ours / bare. Our program
 # is built with the page server as both its addresses; when this build has
@@ -42,7 +42,7 @@ if [ $# -gt 0 ] && [[ "$1" =~ ^[0-9]+$ ]]; then
 fi
 port="${BENCH_PORT:-47811}"
 idle_seconds="${BENCH_IDLE_SECONDS:-3}"
-build=build/linux-bench
+build=build/gtk-bench
 address="http://127.0.0.1:$port"
 
 for tool in Xvfb openbox xdotool dbus-daemon python3; do
@@ -60,7 +60,7 @@ targets=(bench_bare_gtk_window bench_bare_webkit_window bench_launch)
 known="$(cmake --build "$build" --target help)"
 for target in "${targets[@]}"; do
   grep -qx "\.\.\. $target" <<<"$known" || {
-    echo "bench-linux: no target $target: the build does not include bench/linux"
+    echo "bench-linux: no target $target: the build does not include bench/gtk"
     exit 1
   }
 done
@@ -69,7 +69,7 @@ if grep -qx '\.\.\. Translator' <<<"$known"; then
   targets+=(Translator)
 fi
 cmake --build "$build" -j"${JOBS:-2}" --target "${targets[@]}" >/dev/null
-bench="$build/bench/linux"
+bench="$build/bench/gtk"
 launch="$bench/bench_launch"
 if [ "${targets[-1]}" = Translator ]; then
   ours="$(find "$build" -path "$build/_CPack_Packages" -prune -o -type f -name Translator \
@@ -113,7 +113,7 @@ export NO_AT_BRIDGE=1
 openbox >"$tmp/openbox.log" 2>&1 &
 session+=($!)
 touch "$tmp/loaded.log"
-python3 bench/linux/page_server.py "$port" "$tmp/loaded.log" >"$tmp/server.out" 2>&1 &
+python3 bench/gtk/page_server.py "$port" "$tmp/loaded.log" >"$tmp/server.out" 2>&1 &
 session+=($!)
 for _ in $(seq 100); do
   grep -q ready "$tmp/server.out" && break
@@ -245,7 +245,7 @@ for round in $(seq 0 "$rounds"); do
     measure ours "Brindel Tovik Translator " 1 "$ours" || true
   fi
   if [ -n "$qt" ]; then
-    measure qt "Bare Qt WebEngine window" 1 python3 bench/linux/bare_qt_webengine_window.py \
+    measure qt "Bare Qt WebEngine window" 1 python3 bench/gtk/bare_qt_webengine_window.py \
       "$address/" || true
   fi
 done

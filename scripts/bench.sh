@@ -14,13 +14,13 @@ args=("$@")
 [ ${#args[@]} -gt 0 ] || args=(15)
 
 echo "== Building the Windows programs"
-cmake --preset windows-tests >/dev/null
-cmake --build --preset windows-tests -j2 --target startup_bench >/dev/null
+cmake --preset win32-tests >/dev/null
+cmake --build --preset win32-tests -j2 --target startup_bench >/dev/null
 
 echo "== Imported DLLs"
 for exe in Translator bare_window; do
   printf '  %-15s %s\n' "$exe.exe:" \
-    "$(x86_64-w64-mingw32-objdump -p "build/win/bin/$exe.exe" | awk '/DLL Name:/ {printf "%s ", $3}')"
+    "$(x86_64-w64-mingw32-objdump -p "build/win32/bin/$exe.exe" | awk '/DLL Name:/ {printf "%s ", $3}')"
 done
 
 # shellcheck source=scripts/wine-session.sh
@@ -31,7 +31,7 @@ wine_session_start
 
 echo "== Benchmark under Wine on display $DISPLAY (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
 status=0
-timeout -k 5 1800 wine build/win/bin/startup_bench.exe "${args[@]}" </dev/null 2>&1 |
+timeout -k 5 1800 wine build/win32/bin/startup_bench.exe "${args[@]}" </dev/null 2>&1 |
   tr -d '\r' || status=$?
 echo "== Load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 exit "$status"

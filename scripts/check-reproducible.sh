@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reproducibility: builds the release Translator.exe twice (preset
-# windows-release), from the sources here and from a copy of them in another
+# win32-release), from the sources here and from a copy of them in another
 # folder, into two build folders of different names, at different times; the
 # two exes must be byte for byte the same, hold no path of either build, and
 # carry no time stamp in their PE header. The zips packed from the two builds
@@ -26,7 +26,7 @@ git ls-files -z --cached --others --exclude-standard |
 zip_epoch="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}"
 unset SOURCE_DATE_EPOCH
 build() { # <sources> <build folder>
-  cmake -S "$1" --preset windows-release -B "$2" >"$2.log" 2>&1 &&
+  cmake -S "$1" --preset win32-release -B "$2" >"$2.log" 2>&1 &&
     cmake --build "$2" -j"${JOBS:-2}" --target Translator >>"$2.log" 2>&1 &&
     SOURCE_DATE_EPOCH="$zip_epoch" TZ=UTC \
       cpack --config "$2/CPackConfig.cmake" -B "$2/package" >>"$2.log" 2>&1 || {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The .deb for Linux desktops: configures a Release build of the Linux
-# program in build/linux-release, builds it and writes
+# program in build/gtk-release, builds it and writes
 # out/translator_<version>_<architecture>.deb through CMake's install rules
-# and CPack's DEB generator (package/linux/CMakeLists.txt).
+# and CPack's DEB generator (package/gtk/CMakeLists.txt).
 #   scripts/package-deb.sh [-D<variable>=<value> ...]   (passed on to
 #   configuring, e.g. the two addresses; see the README's section for packagers)
 set -euo pipefail
@@ -15,7 +15,7 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 export SOURCE_DATE_EPOCH
 
-build=build/linux-release
+build=build/gtk-release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTRANSLATOR_TESTS=OFF -DTRANSLATOR_BENCH=OFF \
   "$@" >/dev/null
 if [ ! -f "$build/CPackConfig.cmake" ] || ! grep -q '"DEB"' "$build/CPackConfig.cmake"; then

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The release zip: builds the release Translator.exe (preset windows-release)
+# The release zip: builds the release Translator.exe (preset win32-release)
 # and writes out/Translator-<version>-win64.zip with Translator.exe and
 # ReadMe.txt, and out/Translator-<version>-win64.zip.sha256, through CMake's
 # install rules and CPack's ZIP generator (package/CMakeLists.txt).
@@ -18,9 +18,9 @@ export SOURCE_DATE_EPOCH
 # Zip entries hold local time: the same in every time zone.
 export TZ=UTC
 
-cmake --preset windows-release "$@" >/dev/null
-cmake --build --preset windows-release -j"${JOBS:-2}"
-cpack --preset windows-release >/dev/null
+cmake --preset win32-release "$@" >/dev/null
+cmake --build --preset win32-release -j"${JOBS:-2}"
+cpack --preset win32-release >/dev/null
 rm -rf out/_CPack_Packages
 
 version="$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "Translator-\(.*\)-win64")$/\1/p' build/app/CPackConfig.cmake)"

@@ -41,8 +41,8 @@ case "${1:-}" in
   ;;
 --windows)
   scripts/install-deps.sh
-  cmake --preset windows-release >/dev/null
-  cmake --build --preset windows-release -j"$(nproc)"
+  cmake --preset win32-release >/dev/null
+  cmake --build --preset win32-release -j"$(nproc)"
   EXE="build/app/bin/Translator.exe"
   echo "Built $EXE ($(stat -c %s "$EXE") bytes). A hotkey.txt beside it sets the hotkey."
   source scripts/wine-session.sh
@@ -69,9 +69,9 @@ case "${1:-}" in
 esac
 
 scripts/install-deps.sh
-cmake --preset linux-release >/dev/null
-cmake --build --preset linux-release -j"$(nproc)"
-EXE="build/linux-release/app/Translator"
+cmake --preset gtk-release >/dev/null
+cmake --build --preset gtk-release -j"$(nproc)"
+EXE="build/gtk-release/app/Translator"
 echo "Built $EXE ($(stat -c %s "$EXE") bytes). A hotkey.txt beside it sets the hotkey."
 if [ -n "${DISPLAY:-}" ]; then
   exec "$EXE"

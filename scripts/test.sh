@@ -70,8 +70,8 @@ for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
 done
 
 echo "== Windows build (MinGW-w64)"
-cmake --preset windows-tests -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null
-cmake --build --preset windows-tests -j"$JOBS"
+cmake --preset win32-tests -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null
+cmake --build --preset win32-tests -j"$JOBS"
 
 echo "== Windows tests under Wine"
 source scripts/wine-session.sh
@@ -80,7 +80,7 @@ WINE_SESSION_OWN_DISPLAY=1
 trap wine_session_stop EXIT
 wine_session_start
 # One at a time: the tests share the keyboard, the foreground and the clipboard.
-run_ctest windows build/win -j1
+run_ctest windows build/win32 -j1
 wine_session_stop
 trap - EXIT
 
@@ -116,13 +116,13 @@ run_check reproducible scripts/check-reproducible.sh
 
 echo "== Windows build with clang (MinGW-w64 headers and libraries, lld)"
 clang_build() {
-  cmake --preset windows-clang -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null &&
-    cmake --build --preset windows-clang -j"$JOBS" >build/win-clang.log 2>&1 || {
-    cat build/win-clang.log
+  cmake --preset win32-clang -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null &&
+    cmake --build --preset win32-clang -j"$JOBS" >build/win32-clang.log 2>&1 || {
+    cat build/win32-clang.log
     return 1
   }
   # Warnings of the linker are no errors: look for any.
-  if grep -i 'warning' build/win-clang.log; then
+  if grep -i 'warning' build/win32-clang.log; then
     return 1
   fi
   echo "Translator.exe built with $(clang++ --version | head -1), no warnings"

@@ -64,9 +64,8 @@ void TForm1::BuildFromDescription() {
         return orderA < orderB;
     });
     for (const ControlRow* row : rows) {
-        forms::Control* parent = row->parent == "Form1" ? nullptr : FieldNamed(row->parent);
-        AddControl(*FieldNamed(row->name), parent ? parent->handle() : handle(), row->placement,
-                   row->text);
+        forms::Control* container = row->parent == "Form1" ? nullptr : FieldNamed(row->parent);
+        AddControl(*FieldNamed(row->name), container, row->placement, row->text);
     }
     SetDefaultButton(Button1);
 }

@@ -29,7 +29,7 @@ std::string Value(GKeyFile* file, const char* key) {
 
 TEST(DesktopEntry, ValidatesAndNamesTheCommandAndTheIconOfThePackage) {
     const std::string path =
-        ProjectPath("package/linux/" + std::string(forms::kDesktopId) + ".desktop");
+        ProjectPath("package/gtk/" + std::string(forms::kDesktopId) + ".desktop");
     ASSERT_TRUE(g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) << path;
 
     const std::string command = "desktop-file-validate '" + path + "'";
@@ -51,7 +51,7 @@ TEST(DesktopEntry, ValidatesAndNamesTheCommandAndTheIconOfThePackage) {
 
 TEST(DesktopEntry, ThePackageInstallsItAndTheIconsUnderTheProgramsDesktopId) {
     gchar* rules = nullptr;
-    ASSERT_TRUE(g_file_get_contents(ProjectPath("package/linux/CMakeLists.txt").c_str(), &rules,
+    ASSERT_TRUE(g_file_get_contents(ProjectPath("package/gtk/CMakeLists.txt").c_str(), &rules,
                                     nullptr, nullptr));
     const std::string text = rules;
     g_free(rules);

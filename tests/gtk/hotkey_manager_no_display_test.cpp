@@ -3,7 +3,7 @@
 
 #include "forms/error.h"
 #include "forms/gtk/foreground_selection.h"
-#include "hotkey/x11/hotkey_manager.h"
+#include "hotkey/gtk/hotkey_manager.h"
 
 // The main window includes these headers before code that names
 // Align::None: Xlib's macros must not come with them.

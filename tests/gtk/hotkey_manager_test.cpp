@@ -5,8 +5,8 @@
 
 #include "forms/error.h"
 #include "forms/gtk/message_boxes.h"
-#include "hotkey/x11/hotkey_grab.h"
-#include "hotkey/x11/hotkey_manager.h"
+#include "hotkey/gtk/hotkey_grab.h"
+#include "hotkey/gtk/hotkey_manager.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/gtk/support/xtest_keyboard.h"
 

@@ -3,7 +3,7 @@
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break its headers.
 #include <gtest/gtest.h>
 
-#include "hotkey/x11/hotkey_grab.h"
+#include "hotkey/gtk/hotkey_grab.h"
 #include "tests/native/support/virtual_display.h"
 
 #include "hotkey/hotkey_text.h"

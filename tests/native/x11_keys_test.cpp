@@ -3,7 +3,7 @@
 // GoogleTest first: X's None macro would break its headers.
 #include <gtest/gtest.h>
 
-#include "hotkey/x11/keys.h"
+#include "hotkey/gtk/keys.h"
 
 #include "hotkey/us_english_layout.h"
 
