@@ -65,11 +65,15 @@ char32_t NextWide(std::wstring_view text, std::size_t& i) {
 
 // The character at text[i] and how many bytes it takes; an invalid or cut
 // sequence (an overlong form, a surrogate, past U+10FFFF) is U+FFFD for its
-// first byte.
+// first byte. A NUL byte is U+FFFD too: text from outside (a selection) must
+// not end early where it goes on as a C string.
 char32_t NextUtf8(std::string_view text, std::size_t i, std::size_t& length) {
     const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[i + k]); };
     const std::uint8_t lead = byte(0);
     length = 1;
+    if (lead == 0) {
+        return kReplacement;
+    }
     if (lead < 0x80) {
         return lead;
     }

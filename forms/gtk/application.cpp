@@ -1,15 +1,16 @@
 // The application object over GTK: the main window and the main loop.
-#include "forms/gtk/application.h"
+#include "forms/gtk/application_peer.h"
 
 #include "forms/error.h"
 
 #include <glib-unix.h>
+#include <gtk/gtk.h>
 
 #include <csignal>
 
 namespace forms {
 
-Application::Application() {
+ApplicationPeer::ApplicationPeer(Application& application) : application_(application) {
     // X11 only, on a Wayland session through XWayland: the hotkey and the
     // selection are X11's, and so is the window they bring to the front.
     gdk_set_allowed_backends("x11");
@@ -20,35 +21,39 @@ Application::Application() {
     // end the program as its Close button does: the window, the tray icon and
     // the hotkey go in order and the exit code is 0.
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        signalSources_.push_back(g_unix_signal_add(signal, &Application::OnEndSignal, this));
+        signalSources_.emplace_back(
+            g_unix_signal_add(signal, &ApplicationPeer::OnEndSignal, this));
     }
 }
+
+gboolean ApplicationPeer::OnEndSignal(gpointer self) {
+    static_cast<ApplicationPeer*>(self)->application_.Terminate();
+    return G_SOURCE_CONTINUE;
+}
+
+void ApplicationPeer::Terminate() {
+    terminated_ = true;
+    if (gtk_main_level() > 0) {
+        gtk_main_quit();
+    }
+}
+
+Application::Application() : peer_(std::make_unique<ApplicationPeer>(*this)) {}
 
 Application::~Application() {
     DestroyMainForm();
-    for (guint source : signalSources_) {
-        g_source_remove(source);
-    }
-}
-
-gboolean Application::OnEndSignal(gpointer self) {
-    static_cast<Application*>(self)->Terminate();
-    return G_SOURCE_CONTINUE;
 }
 
 void Application::Run() {
     ShowMainForm();
-    if (!terminated_) {
+    if (!peer_->terminated()) {
         gtk_main();
     }
     DestroyMainForm();
 }
 
 void Application::Terminate() {
-    terminated_ = true;
-    if (gtk_main_level() > 0) {
-        gtk_main_quit();
-    }
+    peer_->Terminate();
 }
 
 void Application::ShowMainForm() {
@@ -58,10 +63,10 @@ void Application::ShowMainForm() {
 }
 
 bool Application::ProcessMessages() {
-    while (!terminated_ && gtk_events_pending()) {
+    while (!peer_->terminated() && gtk_events_pending()) {
         gtk_main_iteration_do(FALSE);
     }
-    return !terminated_;
+    return !peer_->terminated();
 }
 
 void Application::DestroyMainForm() {

@@ -1,8 +1,11 @@
 // The embedded web browser as a control of the form, over WebKitGTK.
-#include "forms/gtk/browser_control.h"
+#include "forms/gtk/browser_control_peer.h"
 
 #include "forms/error.h"
+#include "forms/gtk/control_peer.h"
+#include "forms/gtk/gobject_ptr.h"
 #include "forms/gtk/web_engine.h"
+#include "forms/utf8.h"
 
 #include <cstring>
 
@@ -25,22 +28,55 @@ void SandboxWebProcesses(const WebEngine& engine) {
     }
 }
 
-} // namespace
+// The embedded web browser: a container in the form's place that gets its
+// web view at the first Navigate, so that a window that never loads a page
+// does not pay for the engine (the view alone costs tens of MiB, and its web
+// process starts with the first load). The view always fills the container
+// and is destroyed with it, and its web process with the view.
+//
+// Keys typed in the page are the page's: the form gives them to the view
+// first (TakesKeysFirst), and the view takes the focus when it is clicked or
+// tabbed into. Links and scripts that ask for a new window load here instead.
+// A page that cannot be loaded shows the engine's error page, as a browser
+// does.
+class BrowserPeer : public ControlPeer {
+  public:
+    void Create(const CreateArgs& args) override {
+        // A box whose one child, the view, takes all of it: the form sizes the
+        // box, the box sizes the view. Until then the empty area is a stop of the
+        // tab order of its own, as the Windows build's host window is.
+        GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        gtk_widget_set_can_focus(box, args.placement.tabStop);
+        Place(args, box);
+    }
 
-void TWebBrowser::Create(const CreateArgs& args) {
-    // A box whose one child, the view, takes all of it: the form sizes the
-    // box, the box sizes the view. Until then the empty area is a stop of the
-    // tab order of its own, as the Windows build's host window is.
-    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_widget_set_can_focus(box, args.placement.tabStop);
-    Place(args, box);
-}
+    bool TakesKeysFirst() const override { return true; }
+    // The view once made; before the first page, the empty area.
+    GtkWidget* FocusWidget() const override {
+        return view_                                            ? GTK_WIDGET(view_)
+               : widget() && gtk_widget_get_can_focus(widget()) ? widget()
+                                                                : nullptr;
+    }
 
-WebKitWebView& TWebBrowser::EnsureView() {
+    WebKitWebView* View() const { return view_; }
+    WebKitWebView& EnsureView();
+
+  private:
+    static void OnViewDestroyed(GtkWidget* /*view*/, gpointer self) {
+        static_cast<BrowserPeer*>(self)->view_ = nullptr;
+    }
+    static GtkWidget* OnCreateWebView(WebKitWebView* view, WebKitNavigationAction* action,
+                                      gpointer self);
+
+    WebKitWebView* view_ = nullptr; // owned by the container
+};
+
+WebKitWebView& BrowserPeer::EnsureView() {
     if (view_) {
         return *view_;
     }
-    if (!widget_) {
+    GtkWidget* box = widget();
+    if (!box) {
         throw Error(L"The browser has no window to show pages in");
     }
     const WebEngine& engine = TheWebEngine();
@@ -49,22 +85,45 @@ WebKitWebView& TWebBrowser::EnsureView() {
     // result page: 239-248 MiB (PSS of this process and WebKit's) with the
     // default policy, 175 MiB without compositing, loading in 145-207 ms
     // either way; result pages have nothing that needs it.
-    WebKitSettings* settings = engine.settingsNewWithSettings(
-        "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
-    GtkWidget* view = engine.viewNewWithSettings(settings);
-    g_object_unref(settings);
+    const ObjectRef<WebKitSettings> settings = AdoptRef(engine.settingsNewWithSettings(
+        "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
+    GtkWidget* view = engine.viewNewWithSettings(settings.get());
     view_ = reinterpret_cast<WebKitWebView*>(view);
     gtk_widget_set_can_focus(view, TRUE);
-    Connect(view, "destroy", G_CALLBACK(OnViewDestroyed));
-    Connect(view, "create", G_CALLBACK(OnCreateWebView));
-    const bool hadFocus = gtk_widget_has_focus(widget_);
-    gtk_widget_set_can_focus(widget_, FALSE); // the view takes the focus from now on
-    gtk_box_pack_start(GTK_BOX(widget_), view, TRUE, TRUE, 0);
+    Connect(view, "destroy", G_CALLBACK(&BrowserPeer::OnViewDestroyed), this);
+    Connect(view, "create", G_CALLBACK(&BrowserPeer::OnCreateWebView), this);
+    const bool hadFocus = gtk_widget_has_focus(box);
+    gtk_widget_set_can_focus(box, FALSE); // the view takes the focus from now on
+    gtk_box_pack_start(GTK_BOX(box), view, TRUE, TRUE, 0);
     gtk_widget_show(view);
     if (hadFocus) {
         gtk_widget_grab_focus(view);
     }
     return *view_;
+}
+
+GtkWidget* BrowserPeer::OnCreateWebView(WebKitWebView* view, WebKitNavigationAction* action,
+                                        gpointer /*self*/) {
+    // No second window: what the page wanted in one loads here. A window
+    // opened without an address (for a script to write into) has nothing to
+    // show here, and the page stays.
+    const WebEngine& engine = TheWebEngine();
+    WebKitURIRequest* request = engine.navigationActionGetRequest(action);
+    const char* uri = request ? engine.uriRequestGetUri(request) : nullptr;
+    if (uri && *uri && std::strcmp(uri, "about:blank") != 0) {
+        engine.viewLoadRequest(view, request);
+    }
+    return nullptr;
+}
+
+BrowserPeer& PeerOf(const TWebBrowser& browser) {
+    return static_cast<BrowserPeer&>(browser.peer());
+}
+
+} // namespace
+
+WebKitWebView* ViewOf(const TWebBrowser& browser) {
+    return PeerOf(browser).View();
 }
 
 std::string AddressForEngine(const std::wstring& address) {
@@ -86,50 +145,37 @@ std::string AddressForEngine(const std::wstring& address) {
     return out;
 }
 
+TWebBrowser::TWebBrowser() : Control(std::make_unique<BrowserPeer>()) {}
+
 void TWebBrowser::Navigate(const std::wstring& address) {
-    WebKitWebView& view = EnsureView();
+    WebKitWebView& view = PeerOf(*this).EnsureView();
     TheWebEngine().viewLoadUri(&view, AddressForEngine(address).c_str());
 }
 
 void TWebBrowser::GoBack() {
-    if (!view_ || !TheWebEngine().viewCanGoBack(view_)) {
+    WebKitWebView* view = PeerOf(*this).View();
+    if (!view || !TheWebEngine().viewCanGoBack(view)) {
         throw Error(L"There is no earlier page to go back to");
     }
-    TheWebEngine().viewGoBack(view_);
+    TheWebEngine().viewGoBack(view);
 }
 
 void TWebBrowser::GoForward() {
-    if (!view_ || !TheWebEngine().viewCanGoForward(view_)) {
+    WebKitWebView* view = PeerOf(*this).View();
+    if (!view || !TheWebEngine().viewCanGoForward(view)) {
         throw Error(L"There is no later page to go forward to");
     }
-    TheWebEngine().viewGoForward(view_);
+    TheWebEngine().viewGoForward(view);
 }
 
 void TWebBrowser::Refresh() {
     // As the system's control on Windows: without a page, a refresh is an
     // error, and nothing is made for it.
-    if (!view_ || !TheWebEngine().viewGetUri(view_)) {
+    WebKitWebView* view = PeerOf(*this).View();
+    if (!view || !TheWebEngine().viewGetUri(view)) {
         throw Error(L"There is no page to refresh");
     }
-    TheWebEngine().viewReload(view_);
-}
-
-void TWebBrowser::OnViewDestroyed(GtkWidget* /*view*/, gpointer self) {
-    static_cast<TWebBrowser*>(self)->view_ = nullptr;
-}
-
-GtkWidget* TWebBrowser::OnCreateWebView(WebKitWebView* view, WebKitNavigationAction* action,
-                                        gpointer /*self*/) {
-    // No second window: what the page wanted in one loads here. A window
-    // opened without an address (for a script to write into) has nothing to
-    // show here, and the page stays.
-    const WebEngine& engine = TheWebEngine();
-    WebKitURIRequest* request = engine.navigationActionGetRequest(action);
-    const char* uri = request ? engine.uriRequestGetUri(request) : nullptr;
-    if (uri && *uri && std::strcmp(uri, "about:blank") != 0) {
-        engine.viewLoadRequest(view, request);
-    }
-    return nullptr;
+    TheWebEngine().viewReload(view);
 }
 
 } // namespace forms

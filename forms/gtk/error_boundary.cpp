@@ -1,13 +1,13 @@
 // The one place where whatever a handler lets escape ends.
-#include "forms/gtk/error_boundary.h"
+#include "forms/error_boundary.h"
 
-#include "forms/gtk/message_boxes.h"
+#include "forms/message_boxes.h"
 #include "forms/module_path.h"
 
 namespace forms {
 namespace {
 
-GtkWidget* errorBoxOwner = nullptr;
+NativeWindow errorBoxOwner = nullptr;
 
 } // namespace
 
@@ -20,7 +20,7 @@ void ShowEscapedError() noexcept {
     }
 }
 
-void SetErrorBoxOwner(GtkWidget* owner) noexcept {
+void SetErrorBoxOwner(NativeWindow owner) noexcept {
     errorBoxOwner = owner;
 }
 

@@ -1,10 +1,10 @@
 // The selection of the program with the focus: X's PRIMARY selection, else CLIPBOARD.
-#include "forms/gtk/foreground_selection.h"
+#include "forms/foreground_selection.h"
 
 #include "forms/error.h"
-#include "forms/gtk/control.h"
 #include "forms/gtk/selection_reader.h"
 #include "forms/gtk/x11_connection.h"
+#include "forms/utf8.h"
 
 #include <X11/Xlib.h>
 
@@ -19,8 +19,13 @@ constexpr std::chrono::milliseconds kAnswerBound(500);
 
 } // namespace
 
-struct ForegroundSelection::Reader {
-    explicit Reader(XConnection d) : display(std::move(d)), reader(display.get()) {}
+// On X, text is the PRIMARY selection as soon as it is selected, so no copy
+// keystroke is sent (in a terminal, Ctrl+C would interrupt the running
+// command): the text is PRIMARY's, else CLIPBOARD's when no client owns
+// PRIMARY or its owner gives no text, else empty. The reader works on an X
+// connection of its own.
+struct ForegroundSelection::Native {
+    explicit Native(XConnection d) : display(std::move(d)), reader(display.get()) {}
 
     // The reader's window goes before its connection.
     XConnection display;
@@ -31,14 +36,14 @@ ForegroundSelection::ForegroundSelection() = default;
 ForegroundSelection::~ForegroundSelection() = default;
 
 std::wstring ForegroundSelection::Take(const std::function<bool()>& pump) {
-    if (!reader_) {
+    if (!native_) {
         XConnection display = OpenGtkXDisplay();
         if (!display) {
             throw Error(L"Cannot connect to the X display to read the selection");
         }
-        reader_ = std::make_unique<Reader>(std::move(display));
+        native_ = std::make_unique<Native>(std::move(display));
     }
-    const std::optional<std::string> text = reader_->reader.ReadText(kAnswerBound, pump);
+    const std::optional<std::string> text = native_->reader.ReadText(kAnswerBound, pump);
     return text ? FromUtf8(*text) : std::wstring();
 }
 

@@ -1,10 +1,11 @@
 // The top-level window that holds the controls, with the dialog keys, over GTK.
-#include "forms/gtk/form.h"
+#include "forms/gtk/form_peer.h"
 
 #include "forms/error.h"
-#include "forms/gtk/application.h"
-#include "forms/gtk/error_boundary.h"
-#include "forms/gtk/main_icon.h"
+#include "forms/application.h"
+#include "forms/error_boundary.h"
+#include "forms/main_icon.h"
+#include "forms/utf8.h"
 #include "forms/gtk/window_front.h"
 
 #include <algorithm>
@@ -68,57 +69,23 @@ bool IsEnter(guint key) {
 
 } // namespace
 
-TForm::TForm(Application& owner, const FormDescription& description) : app_(owner) {
-    scale_ = ScreenScaler();
-    window_ = GTK_WIDGET(g_object_ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
-    gtk_window_set_title(GTK_WINDOW(window_), ToUtf8(description.caption).c_str());
-    gtk_window_set_default_size(GTK_WINDOW(window_), scale_(description.width - kFrameWidth),
-                                scale_(description.height - kFrameHeight));
-    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
-    gtk_style_context_add_class(gtk_widget_get_style_context(window_), "translator-form");
-    // The window shows the program's icon (the window keeps its own reference).
-    gtk_window_set_icon(GTK_WINDOW(window_), MainIcon().handle());
-
-    font_ = gtk_css_provider_new();
-    const int pixelHeight =
-        description.fontHeight < 0 ? -description.fontHeight : description.fontHeight;
-    const std::string css = FormCss(FontFamily(description.fontFace), pixelHeight);
-    gtk_css_provider_load_from_data(font_, css.c_str(), -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(font_),
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-
-    client_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_container_add(GTK_CONTAINER(window_), client_);
-    gtk_widget_show(client_);
-
-    g_signal_connect(window_, "key-press-event", G_CALLBACK(&TForm::OnKeyPress), this);
-    g_signal_connect(window_, "delete-event", G_CALLBACK(&TForm::OnDelete), this);
-    g_signal_connect(window_, "map", G_CALLBACK(&TForm::OnMap), this);
-    g_signal_connect(window_, "focus", G_CALLBACK(&TForm::OnFocus), this);
-}
+TForm::TForm(Application& owner, const FormDescription& description)
+    : app_(owner), peer_(std::make_unique<FormPeer>(*this, description)) {}
 
 TForm::~TForm() {
     DestroyHandle();
-    if (font_) {
-        gtk_style_context_remove_provider_for_screen(gdk_screen_get_default(),
-                                                     GTK_STYLE_PROVIDER(font_));
-        g_object_unref(font_);
-    }
 }
 
 void TForm::DestroyHandle() noexcept {
-    if (!window_) {
-        return;
-    }
-    g_signal_handlers_disconnect_matched(window_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                         this);
-    gtk_widget_destroy(window_);
-    g_object_unref(window_);
-    window_ = nullptr;
-    client_ = nullptr;
-    controls_.clear();
-    containerOf_.clear();
-    defaultButton_ = nullptr;
+    peer_->DestroyWindow();
+}
+
+NativeWindow TForm::handle() const {
+    return peer_->window();
+}
+
+const Scaler& TForm::scale() const {
+    return peer_->scale();
 }
 
 void TForm::Close() {
@@ -126,26 +93,80 @@ void TForm::Close() {
 }
 
 void TForm::BringToFront() {
+    if (GtkWidget* window = peer_->window()) {
+        PresentWithServerTime(window);
+    }
+}
+
+void TForm::AddControl(Control& control, Control* container, const ControlPlacement& placement,
+                       const std::wstring& text) {
+    peer_->AddControl(control, container, placement, text);
+}
+
+void TForm::SetDefaultButton(Control& button) {
+    peer_->SetDefaultButton(button);
+}
+
+FormPeer::FormPeer(TForm& form, const FormDescription& description)
+    : form_(form), scale_(ScreenScaler()) {
+    window_ = TakeRef(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    GtkWidget* window = window_.get();
+    gtk_window_set_title(GTK_WINDOW(window), ToUtf8(description.caption).c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window), scale_(description.width - kFrameWidth),
+                                scale_(description.height - kFrameHeight));
+    gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+    gtk_style_context_add_class(gtk_widget_get_style_context(window), "translator-form");
+    // The window shows the program's icon (the window keeps its own reference).
+    gtk_window_set_icon(GTK_WINDOW(window), MainIcon().handle());
+
+    font_ = AdoptRef(gtk_css_provider_new());
+    const int pixelHeight =
+        description.fontHeight < 0 ? -description.fontHeight : description.fontHeight;
+    const std::string css = FormCss(FontFamily(description.fontFace), pixelHeight);
+    gtk_css_provider_load_from_data(font_.get(), css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                              GTK_STYLE_PROVIDER(font_.get()),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+
+    client_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(window), client_);
+    gtk_widget_show(client_);
+
+    signals_.emplace_back(window, "key-press-event", G_CALLBACK(&FormPeer::OnKeyPress), this);
+    signals_.emplace_back(window, "delete-event", G_CALLBACK(&FormPeer::OnDelete), this);
+    signals_.emplace_back(window, "map", G_CALLBACK(&FormPeer::OnMap), this);
+    signals_.emplace_back(window, "focus", G_CALLBACK(&FormPeer::OnFocus), this);
+}
+
+FormPeer::~FormPeer() {
+    DestroyWindow();
+    gtk_style_context_remove_provider_for_screen(gdk_screen_get_default(),
+                                                 GTK_STYLE_PROVIDER(font_.get()));
+}
+
+void FormPeer::DestroyWindow() noexcept {
     if (!window_) {
         return;
     }
-    PresentWithServerTime(window_);
+    signals_.clear();
+    gtk_widget_destroy(window_.get());
+    window_.reset();
+    client_ = nullptr;
+    controls_.clear();
+    containerOf_.clear();
+    defaultButton_ = nullptr;
 }
 
-void TForm::AddControl(Control& control, GtkWidget* parent, const ControlPlacement& placement,
-                       const std::wstring& text) {
+void FormPeer::AddControl(Control& control, Control* container, const ControlPlacement& placement,
+                          const std::wstring& text) {
     GtkWidget* area = client_;
-    if (parent && parent != window_) {
-        Control* container = nullptr;
-        for (Control* c : controls_) {
-            if (c->handle() == parent) {
-                container = c;
-            }
-        }
-        if (!container || !container->ChildArea()) {
+    if (container) {
+        const bool known =
+            std::find(controls_.begin(), controls_.end(), container) != controls_.end();
+        if (!known || !container->peer().ChildArea()) {
             throw Error(L"A control was described inside something that holds no controls");
         }
-        area = container->ChildArea();
+        area = container->peer().ChildArea();
         containerOf_[&control] = container;
     }
     CreateArgs args{area, placement, text, scale_};
@@ -153,7 +174,7 @@ void TForm::AddControl(Control& control, GtkWidget* parent, const ControlPlaceme
         // The form's own children stack from the top: alTop ones take their
         // height over the whole width, the alClient one takes the rest.
         args.parent = nullptr;
-        control.Create(args);
+        control.peer().Create(args);
         const bool fill = placement.align == Align::Client;
         if (!fill) {
             gtk_widget_set_size_request(control.handle(), -1, scale_(placement.height));
@@ -162,23 +183,23 @@ void TForm::AddControl(Control& control, GtkWidget* parent, const ControlPlaceme
         }
         gtk_box_pack_start(GTK_BOX(client_), control.handle(), fill, fill, 0);
     } else {
-        control.Create(args);
+        control.peer().Create(args);
     }
     controls_.push_back(&control);
 }
 
-Control* TForm::ControlHolding(GtkWidget* widget) const {
+Control* FormPeer::ControlHolding(GtkWidget* widget) const {
     // The innermost: a container holds its children's widgets too.
     Control* found = nullptr;
     for (Control* c : controls_) {
-        if (c->Holds(widget) && (!found || found->Holds(c->handle()))) {
+        if (c->peer().Holds(widget) && (!found || found->peer().Holds(c->handle()))) {
             found = c;
         }
     }
     return found;
 }
 
-void TForm::AppendTabStops(const Control* container, std::vector<Control*>& stops) const {
+void FormPeer::AppendTabStops(const Control* container, std::vector<Control*>& stops) const {
     // A container's children take its place in the order, in the order they
     // were made.
     for (Control* c : controls_) {
@@ -187,11 +208,11 @@ void TForm::AppendTabStops(const Control* container, std::vector<Control*>& stop
         if (parent != container) {
             continue;
         }
-        if (c->ChildArea()) {
+        if (c->peer().ChildArea()) {
             AppendTabStops(c, stops);
             continue;
         }
-        GtkWidget* focus = c->FocusWidget();
+        GtkWidget* focus = c->peer().FocusWidget();
         if (c->placement().tabStop && focus && gtk_widget_is_visible(focus) &&
             gtk_widget_is_sensitive(focus)) {
             stops.push_back(c);
@@ -199,13 +220,13 @@ void TForm::AppendTabStops(const Control* container, std::vector<Control*>& stop
     }
 }
 
-void TForm::FocusByTab(bool backwards) {
+void FormPeer::FocusByTab(bool backwards) {
     std::vector<Control*> stops;
     AppendTabStops(nullptr, stops);
     if (stops.empty()) {
         return;
     }
-    Control* current = ControlHolding(gtk_window_get_focus(GTK_WINDOW(window_)));
+    Control* current = ControlHolding(gtk_window_get_focus(GTK_WINDOW(window_.get())));
     auto at = std::find(stops.begin(), stops.end(), current);
     std::size_t next = 0;
     if (at == stops.end()) {
@@ -214,20 +235,20 @@ void TForm::FocusByTab(bool backwards) {
         const std::size_t index = static_cast<std::size_t>(at - stops.begin());
         next = backwards ? (index + stops.size() - 1) % stops.size() : (index + 1) % stops.size();
     }
-    gtk_widget_grab_focus(stops[next]->FocusWidget());
+    gtk_widget_grab_focus(stops[next]->peer().FocusWidget());
 }
 
-void TForm::FocusFirstControl() {
-    gtk_window_set_focus(GTK_WINDOW(window_), nullptr);
+void FormPeer::FocusFirstControl() {
+    gtk_window_set_focus(GTK_WINDOW(window_.get()), nullptr);
     FocusByTab(false);
 }
 
-bool TForm::HandleKey(const GdkEventKey& event) {
-    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window_));
+bool FormPeer::HandleKey(const GdkEventKey& event) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window_.get()));
     const Control* holder = ControlHolding(focus);
     // Inside the page every key is the page's; Alt with an access key still
     // reaches the panel, through the window's own mnemonic handling.
-    if (holder && holder->TakesKeysFirst()) {
+    if (holder && holder->peer().TakesKeysFirst()) {
         return false;
     }
     const guint modifiers = event.state & gtk_accelerator_get_default_mod_mask();
@@ -256,36 +277,36 @@ bool TForm::HandleKey(const GdkEventKey& event) {
     return false;
 }
 
-gboolean TForm::OnKeyPress(GtkWidget* /*widget*/, GdkEventKey* event, gpointer self) {
-    auto* form = static_cast<TForm*>(self);
-    return Guarded([&] { return form->HandleKey(*event); }, false) ? TRUE : FALSE;
+gboolean FormPeer::OnKeyPress(GtkWidget* /*widget*/, GdkEventKey* event, gpointer self) {
+    auto* peer = static_cast<FormPeer*>(self);
+    return Guarded([&] { return peer->HandleKey(*event); }, false) ? TRUE : FALSE;
 }
 
-gboolean TForm::OnFocus(GtkWidget* /*widget*/, GtkDirectionType direction, gpointer self) {
+gboolean FormPeer::OnFocus(GtkWidget* /*widget*/, GtkDirectionType direction, gpointer self) {
     // The focus moving on by Tab from where the form's keys do not see it (a
     // page at its last link, the empty browser area) follows the tab order
     // too, not GTK's order by where the widgets lie.
     if (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD) {
         return FALSE;
     }
-    auto* form = static_cast<TForm*>(self);
-    Guarded([&] { form->FocusByTab(direction == GTK_DIR_TAB_BACKWARD); });
+    auto* peer = static_cast<FormPeer*>(self);
+    Guarded([&] { peer->FocusByTab(direction == GTK_DIR_TAB_BACKWARD); });
     return TRUE;
 }
 
-void TForm::OnMap(GtkWidget* /*widget*/, gpointer self) {
+void FormPeer::OnMap(GtkWidget* /*widget*/, gpointer self) {
     // The first tab stop has the focus when the window first shows (GTK's
     // own first choice goes by where the widgets lie, not by the tab order).
-    auto* form = static_cast<TForm*>(self);
-    if (!form->mapped_) {
-        form->mapped_ = true;
-        Guarded([form] { form->FocusFirstControl(); });
+    auto* peer = static_cast<FormPeer*>(self);
+    if (!peer->mapped_) {
+        peer->mapped_ = true;
+        Guarded([peer] { peer->FocusFirstControl(); });
     }
 }
 
-gboolean TForm::OnDelete(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self) {
+gboolean FormPeer::OnDelete(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self) {
     // The close box ends the program; the window goes with the form.
-    Guarded([&] { static_cast<TForm*>(self)->Close(); });
+    Guarded([&] { static_cast<FormPeer*>(self)->form_.Close(); });
     return TRUE;
 }
 

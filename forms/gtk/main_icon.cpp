@@ -1,42 +1,32 @@
-// The program's main icon on Linux desktops.
-#include "forms/gtk/main_icon.h"
+// The program's main icon on Linux desktops: the PNG compiled into the program.
+#include "forms/main_icon.h"
 
 #include "forms/error.h"
-#include "forms/gtk/control.h"
+#include "forms/gtk/gobject_ptr.h"
 #include "forms/gtk/main_icon_png.h" // written by cmake/make_main_icon.py --header
+#include "forms/gtk/system_error.h"
 
-#include <memory>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 
 namespace forms {
 
 namespace {
 
-struct ObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-
 // The first error of a run of GLib calls; later calls are told to ignore theirs.
 class FirstError {
   public:
-    FirstError() = default;
-    ~FirstError() {
-        if (error_)
-            g_error_free(error_);
-    }
-    FirstError(const FirstError&) = delete;
-    FirstError& operator=(const FirstError&) = delete;
-
-    GError** out() { return error_ ? nullptr : &error_; }
-    std::wstring Text() const { return error_ ? L": " + FromUtf8(error_->message) : L""; }
+    GError** out() { return error_ ? nullptr : error_.Out(); }
+    const GError* get() const { return error_.get(); }
 
   private:
-    GError* error_ = nullptr;
+    ErrorPtr error_;
 };
 
+// The 40 x 40 picture with a transparent background, one reference of its own.
 GdkPixbuf* Decode() {
     FirstError error;
-    std::unique_ptr<GdkPixbufLoader, ObjectUnref> loader(
-        gdk_pixbuf_loader_new_with_type("png", error.out()));
+    const ObjectRef<GdkPixbufLoader> loader =
+        AdoptRef(gdk_pixbuf_loader_new_with_type("png", error.out()));
     if (loader) {
         const bool written =
             gdk_pixbuf_loader_write(loader.get(), kMainIconPng, sizeof kMainIconPng, error.out());
@@ -47,15 +37,16 @@ GdkPixbuf* Decode() {
             gdk_pixbuf_get_height(pixbuf) == kMainIconSize)
             return GDK_PIXBUF(g_object_ref(pixbuf));
     }
-    throw Error(L"The program's icon could not be loaded" + error.Text());
+    ThrowGError(L"The program's icon could not be loaded", error.get());
 }
 
 } // namespace
 
-MainIcon::MainIcon() : pixbuf_(Decode()) {}
+MainIcon::MainIcon() : icon_(Decode()) {}
 
 MainIcon::~MainIcon() {
-    g_object_unref(pixbuf_);
+    // The one reference Decode took.
+    const ObjectRef<GdkPixbuf> own = AdoptRef(icon_);
 }
 
 } // namespace forms

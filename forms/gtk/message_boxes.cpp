@@ -1,9 +1,11 @@
 // The standard error box, the simple message box and the boxes with 8-bit text, over GTK.
-#include "forms/gtk/message_boxes.h"
+#include "forms/message_boxes.h"
+
+#include "forms/gtk/message_box_shower.h"
 
 #include "forms/ansi_text.h"
 #include "forms/error_text.h"
-#include "forms/gtk/control.h"
+#include "forms/utf8.h"
 
 namespace forms {
 namespace {

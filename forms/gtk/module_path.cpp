@@ -2,7 +2,7 @@
 #include "forms/module_path.h"
 
 #include "forms/error_text.h"
-#include "forms/gtk/control.h"
+#include "forms/utf8.h"
 
 #include <unistd.h>
 

@@ -75,11 +75,6 @@ bool Cancelled(const GError* error) {
     return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
 }
 
-struct ErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
-
 GVariant* EmptyPixmaps() {
     return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0);
 }
@@ -120,11 +115,10 @@ StatusNotifierItem::StatusNotifierItem(GdkPixbuf* icon, std::string id, std::str
       cancellable_(g_cancellable_new()) {
     // A connection of the item's own: closing it on destruction takes the
     // name off the bus at once, whatever else of the program uses the bus.
-    GError* error = nullptr;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    ErrorPtr error;
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.Out());
     if (!address) {
         // No session bus: the tray icon does without this road.
-        g_error_free(error);
         connectionFailed_ = true;
         return;
     }
@@ -141,25 +135,18 @@ StatusNotifierItem::~StatusNotifierItem() {
     // handlers look at that before they touch the item.
     g_cancellable_cancel(cancellable_.get());
     StopRetrying();
-    if (ownerId_ != 0) {
-        g_bus_unown_name(ownerId_);
-    }
-    if (watchId_ != 0) {
-        g_bus_unwatch_name(watchId_);
-    }
+    owner_.reset();
+    watch_.reset();
+    object_.reset();
     if (connection_) {
-        if (objectId_ != 0) {
-            g_dbus_connection_unregister_object(connection_.get(), objectId_);
-        }
         g_dbus_connection_close(connection_.get(), nullptr, nullptr, nullptr);
     }
 }
 
 void StatusNotifierItem::OnConnected(GObject* /*source*/, GAsyncResult* result, gpointer self) {
-    GError* error = nullptr;
-    GDBusConnection* connection = g_dbus_connection_new_for_address_finish(result, &error);
-    const ErrorPtr failure(error);
-    if (Cancelled(error)) {
+    ErrorPtr error;
+    GDBusConnection* connection = g_dbus_connection_new_for_address_finish(result, error.Out());
+    if (Cancelled(error.get())) {
         return;
     }
     auto* item = static_cast<StatusNotifierItem*>(self);
@@ -177,12 +164,13 @@ void StatusNotifierItem::Connected(GDBusConnection* connection) {
     g_dbus_connection_set_exit_on_close(connection, FALSE);
     static const GDBusInterfaceVTable vtable = {
         &StatusNotifierItem::OnMethodCall, &StatusNotifierItem::OnGetProperty, nullptr, {}};
-    objectId_ = g_dbus_connection_register_object(connection, kItemPath, ItemInterfaceInfo(),
-                                                  &vtable, this, nullptr, nullptr);
-    watchId_ =
-        g_bus_watch_name_on_connection(connection, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-                                       &StatusNotifierItem::OnWatcherAppeared,
-                                       &StatusNotifierItem::OnWatcherVanished, this, nullptr);
+    object_ = ObjectRegistration(
+        connection, g_dbus_connection_register_object(connection, kItemPath, ItemInterfaceInfo(),
+                                                      &vtable, this, nullptr, nullptr));
+    watch_.reset(g_bus_watch_name_on_connection(
+        connection, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+        &StatusNotifierItem::OnWatcherAppeared, &StatusNotifierItem::OnWatcherVanished, this,
+        nullptr));
     UpdateName();
     Changed();
 }
@@ -197,18 +185,17 @@ void StatusNotifierItem::SetWanted(bool wanted) {
 }
 
 void StatusNotifierItem::UpdateName() {
-    if (!connection_ || objectId_ == 0) {
+    if (!connection_ || !object_) {
         return;
     }
-    if (wanted_ && ownerId_ == 0) {
+    if (wanted_ && !owner_) {
         nameLost_ = false;
-        ownerId_ = g_bus_own_name_on_connection(
+        owner_.reset(g_bus_own_name_on_connection(
             connection_.get(), busName_.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
-            &StatusNotifierItem::OnNameAcquired, &StatusNotifierItem::OnNameLost, this, nullptr);
-    } else if (!wanted_ && ownerId_ != 0) {
+            &StatusNotifierItem::OnNameAcquired, &StatusNotifierItem::OnNameLost, this, nullptr));
+    } else if (!wanted_ && owner_) {
         // Watchers drop an item whose name leaves the bus.
-        g_bus_unown_name(ownerId_);
-        ownerId_ = 0;
+        owner_.reset();
         nameOwned_ = false;
         SetRegistered(false);
     }
@@ -252,7 +239,7 @@ void StatusNotifierItem::OnWatcherVanished(GDBusConnection*, const gchar*, gpoin
 }
 
 void StatusNotifierItem::Register() {
-    if (!wanted_ || !nameOwned_ || !watcherPresent_ || !connection_ || retrySource_ != 0) {
+    if (!wanted_ || !nameOwned_ || !watcherPresent_ || !connection_ || retry_) {
         return;
     }
     ++registration_;
@@ -269,13 +256,10 @@ void StatusNotifierItem::Register() {
 void StatusNotifierItem::OnRegistered(GObject* source, GAsyncResult* result, gpointer data) {
     const std::unique_ptr<std::pair<StatusNotifierItem*, unsigned>> call(
         static_cast<std::pair<StatusNotifierItem*, unsigned>*>(data));
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-    const ErrorPtr failure(error);
-    if (reply) {
-        g_variant_unref(reply);
-    }
-    if (Cancelled(error)) {
+    ErrorPtr error;
+    const VariantPtr reply(
+        g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.Out()));
+    if (Cancelled(error.get())) {
         return;
     }
     StatusNotifierItem* item = call->first;
@@ -287,7 +271,7 @@ void StatusNotifierItem::OnRegistered(GObject* source, GAsyncResult* result, gpo
         // status-notifier-watcher takes its name before it serves its object:
         // a registration sent as soon as the name appears can fail with
         // UnknownObject (seen on Debian 12's watcher). Try again a little later.
-        item->retrySource_ = g_timeout_add(kRetryDelayMs, &StatusNotifierItem::OnRetry, item);
+        item->retry_.reset(g_timeout_add(kRetryDelayMs, &StatusNotifierItem::OnRetry, item));
         return;
     }
     item->refused_ = reply == nullptr;
@@ -296,16 +280,13 @@ void StatusNotifierItem::OnRegistered(GObject* source, GAsyncResult* result, gpo
 }
 
 void StatusNotifierItem::StopRetrying() {
-    if (retrySource_ != 0) {
-        g_source_remove(retrySource_);
-        retrySource_ = 0;
-    }
+    retry_.reset();
     attempts_ = 0;
 }
 
 gboolean StatusNotifierItem::OnRetry(gpointer self) {
     auto* item = static_cast<StatusNotifierItem*>(self);
-    item->retrySource_ = 0;
+    item->retry_.forget(); // the source goes as this returns
     item->Register();
     return G_SOURCE_REMOVE;
 }

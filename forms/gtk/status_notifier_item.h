@@ -1,6 +1,8 @@
 // The tray icon as a StatusNotifierItem of our own on the session bus.
 #pragma once
 
+#include "forms/gtk/gobject_ptr.h"
+
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gio/gio.h>
 
@@ -11,12 +13,6 @@
 #include <vector>
 
 namespace forms::tray {
-
-// A reference to a GObject that is dropped with the holder.
-struct ObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <class T> using ObjectRef = std::unique_ptr<T, ObjectUnref>;
 
 // The picture of a pixbuf the way IconPixmap carries it: ARGB32, every pixel
 // as the bytes A, R, G, B (network byte order), rows one after the other
@@ -92,9 +88,9 @@ class StatusNotifierItem {
     ObjectRef<GCancellable> cancellable_;
     ObjectRef<GDBusConnection> connection_;
     bool connectionFailed_ = false;
-    guint objectId_ = 0;
-    guint watchId_ = 0;
-    guint ownerId_ = 0;
+    ObjectRegistration object_;
+    NameWatch watch_;
+    NameOwner owner_;
     bool watcherKnown_ = false;   // the watch has answered once
     bool watcherPresent_ = false; // a watcher owns its name now
     bool nameOwned_ = false;
@@ -104,7 +100,7 @@ class StatusNotifierItem {
     bool wanted_ = false;
     unsigned registration_ = 0; // counts registration calls; a stale reply is ignored
     int attempts_ = 0;          // registrations sent to the present watcher
-    guint retrySource_ = 0;     // the timeout that registers again
+    SourceId retry_;            // the timeout that registers again
 };
 
 } // namespace forms::tray

@@ -1,9 +1,14 @@
 // The main window's icon in the tray of a Linux desktop.
-#include "forms/gtk/tray_icon.h"
+#include "forms/gtk/tray_icon_peer.h"
 
-#include "forms/gtk/error_boundary.h"
+#include "forms/error_boundary.h"
+#include "forms/gtk/gobject_ptr.h"
+#include "forms/gtk/status_notifier_item.h"
 #include "forms/gtk/window_front.h"
 
+#include <gtk/gtk.h>
+
+#include <memory>
 #include <string>
 
 namespace forms {
@@ -22,14 +27,52 @@ std::string ProgramId() {
 
 } // namespace
 
-TrayIcon::TrayIcon(GtkWidget* mainWindow, const TrayIconSettings& settings)
-    : window_(GTK_WIDGET(g_object_ref(mainWindow))), settings_(settings),
+// It watches the main window's state: the window manager's minimise,
+// gtk_window_iconify and a task bar's request all come as the iconified
+// state; hiding the window then withdraws it.
+class TrayIconPeer {
+  public:
+    TrayIconPeer(TrayIcon& tray, GtkWidget* mainWindow, const TrayIconSettings& settings);
+    ~TrayIconPeer();
+    TrayIconPeer(const TrayIconPeer&) = delete;
+    TrayIconPeer& operator=(const TrayIconPeer&) = delete;
+
+    void RestoreFromTray();
+    void SetIconVisible(bool visible);
+    bool IconVisible() const { return iconVisible_; }
+    TrayRoad Road() const;
+
+  private:
+    static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
+    static void OnWindowDestroy(GtkWidget* widget, gpointer self);
+    static void OnStatusIconActivate(GObject* icon, gpointer self);
+
+    void MinimizeToTray();
+    void UpdateRoad();
+    void ShowStatusIcon();
+    void DropStatusIcon();
+    void Click();
+
+    TrayIcon& tray_;
+    ObjectRef<GtkWidget> window_;
+    bool windowDestroyed_ = false;
+    std::vector<SignalConnection> windowSignals_;
+    TrayIconSettings settings_;
+    bool iconVisible_ = false;
+    std::unique_ptr<tray::StatusNotifierItem> item_;
+    ObjectRef<GObject> statusIcon_; // a GtkStatusIcon
+    SignalConnection statusIconActivate_;
+};
+
+TrayIconPeer::TrayIconPeer(TrayIcon& tray, GtkWidget* mainWindow,
+                           const TrayIconSettings& settings)
+    : tray_(tray), window_(TakeRef(mainWindow)), settings_(settings),
       item_(std::make_unique<tray::StatusNotifierItem>(settings.icon, ProgramId(),
                                                        TitleOf(mainWindow))) {
-    stateHandler_ =
-        g_signal_connect(window_, "window-state-event", G_CALLBACK(&TrayIcon::OnWindowState), this);
-    destroyHandler_ =
-        g_signal_connect(window_, "destroy", G_CALLBACK(&TrayIcon::OnWindowDestroy), this);
+    windowSignals_.emplace_back(mainWindow, "window-state-event",
+                                G_CALLBACK(&TrayIconPeer::OnWindowState), this);
+    windowSignals_.emplace_back(mainWindow, "destroy", G_CALLBACK(&TrayIconPeer::OnWindowDestroy),
+                                this);
     item_->OnActivate = [this] { Click(); };
     item_->OnStateChanged = [this] { UpdateRoad(); };
     if (settings_.iconVisible) {
@@ -37,19 +80,13 @@ TrayIcon::TrayIcon(GtkWidget* mainWindow, const TrayIconSettings& settings)
     }
 }
 
-TrayIcon::~TrayIcon() {
-    // A destroyed window has lost its handlers already.
-    for (gulong handler : {stateHandler_, destroyHandler_}) {
-        if (g_signal_handler_is_connected(window_, handler)) {
-            g_signal_handler_disconnect(window_, handler);
-        }
-    }
+TrayIconPeer::~TrayIconPeer() {
+    windowSignals_.clear();
     item_.reset();
     DropStatusIcon();
-    g_object_unref(window_);
 }
 
-void TrayIcon::SetIconVisible(bool visible) {
+void TrayIconPeer::SetIconVisible(bool visible) {
     if (visible == iconVisible_) {
         return;
     }
@@ -58,7 +95,7 @@ void TrayIcon::SetIconVisible(bool visible) {
     UpdateRoad();
 }
 
-TrayRoad TrayIcon::Road() const {
+TrayRoad TrayIconPeer::Road() const {
     if (!iconVisible_) {
         return TrayRoad::NotShown;
     }
@@ -68,7 +105,7 @@ TrayRoad TrayIcon::Road() const {
     return statusIcon_ ? TrayRoad::XEmbed : TrayRoad::NotShown;
 }
 
-void TrayIcon::UpdateRoad() {
+void TrayIconPeer::UpdateRoad() {
     if (!iconVisible_) {
         DropStatusIcon();
         return;
@@ -92,40 +129,40 @@ void TrayIcon::UpdateRoad() {
 // desktops without a StatusNotifierWatcher.
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
-void TrayIcon::ShowStatusIcon() {
+void TrayIconPeer::ShowStatusIcon() {
     if (statusIcon_) {
         return;
     }
     GtkStatusIcon* icon =
         settings_.icon ? gtk_status_icon_new_from_pixbuf(settings_.icon) : gtk_status_icon_new();
-    gtk_status_icon_set_title(icon, TitleOf(window_).c_str());
+    statusIcon_ = AdoptRef(G_OBJECT(icon));
+    gtk_status_icon_set_title(icon, TitleOf(window_.get()).c_str());
     // "activate" is a left click or the keyboard's activation; "popup-menu"
     // (the right button, the menu key) is left alone.
-    g_signal_connect(icon, "activate", G_CALLBACK(&TrayIcon::OnStatusIconActivate), this);
+    statusIconActivate_ = SignalConnection(icon, "activate",
+                                           G_CALLBACK(&TrayIconPeer::OnStatusIconActivate), this);
     gtk_status_icon_set_visible(icon, TRUE);
-    statusIcon_ = G_OBJECT(icon);
 }
 
-void TrayIcon::DropStatusIcon() {
+void TrayIconPeer::DropStatusIcon() {
     if (!statusIcon_) {
         return;
     }
-    g_signal_handlers_disconnect_by_data(statusIcon_, this);
-    gtk_status_icon_set_visible(GTK_STATUS_ICON(statusIcon_), FALSE);
-    g_object_unref(statusIcon_);
-    statusIcon_ = nullptr;
+    statusIconActivate_.reset();
+    gtk_status_icon_set_visible(GTK_STATUS_ICON(statusIcon_.get()), FALSE);
+    statusIcon_.reset();
 }
 
 G_GNUC_END_IGNORE_DEPRECATIONS
 
-void TrayIcon::OnStatusIconActivate(GObject*, gpointer self) {
-    static_cast<TrayIcon*>(self)->Click();
+void TrayIconPeer::OnStatusIconActivate(GObject*, gpointer self) {
+    static_cast<TrayIconPeer*>(self)->Click();
 }
 
-void TrayIcon::Click() {
+void TrayIconPeer::Click() {
     // OnClick may destroy this component: it runs from a copy, and nothing
     // of the component is touched afterwards.
-    const auto onClick = OnClick;
+    const auto onClick = tray_.OnClick;
     Guarded([&] {
         if (onClick) {
             onClick();
@@ -133,8 +170,8 @@ void TrayIcon::Click() {
     });
 }
 
-gboolean TrayIcon::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {
-    auto* tray = static_cast<TrayIcon*>(self);
+gboolean TrayIconPeer::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+    auto* tray = static_cast<TrayIconPeer*>(self);
     const bool minimised = (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) &&
                            (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) &&
                            !(event->new_window_state & GDK_WINDOW_STATE_WITHDRAWN);
@@ -144,24 +181,45 @@ gboolean TrayIcon::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointe
     return FALSE;
 }
 
-void TrayIcon::OnWindowDestroy(GtkWidget*, gpointer self) {
-    static_cast<TrayIcon*>(self)->windowDestroyed_ = true;
+void TrayIconPeer::OnWindowDestroy(GtkWidget*, gpointer self) {
+    static_cast<TrayIconPeer*>(self)->windowDestroyed_ = true;
 }
 
-void TrayIcon::MinimizeToTray() {
+void TrayIconPeer::MinimizeToTray() {
     // Hiding the window withdraws it, which takes its task-bar entry with it.
-    gtk_widget_hide(window_);
+    gtk_widget_hide(window_.get());
     SetIconVisible(true);
 }
 
-void TrayIcon::RestoreFromTray() {
+void TrayIconPeer::RestoreFromTray() {
     if (windowDestroyed_) {
         return;
     }
     // A withdrawn window keeps the iconified state it had: clear it, or the
     // window would come back minimised.
-    gtk_window_deiconify(GTK_WINDOW(window_));
-    PresentWithServerTime(window_);
+    gtk_window_deiconify(GTK_WINDOW(window_.get()));
+    PresentWithServerTime(window_.get());
+}
+
+TrayIcon::TrayIcon(NativeWindow mainWindow, const TrayIconSettings& settings)
+    : peer_(std::make_unique<TrayIconPeer>(*this, mainWindow, settings)) {}
+
+TrayIcon::~TrayIcon() = default;
+
+void TrayIcon::RestoreFromTray() {
+    peer_->RestoreFromTray();
+}
+
+void TrayIcon::SetIconVisible(bool visible) {
+    peer_->SetIconVisible(visible);
+}
+
+bool TrayIcon::IconVisible() const {
+    return peer_->IconVisible();
+}
+
+TrayRoad RoadOf(const TrayIcon& tray) {
+    return tray.peer().Road();
 }
 
 } // namespace forms

@@ -2,7 +2,7 @@
 #include "forms/gtk/web_engine.h"
 
 #include "forms/error.h"
-#include "forms/gtk/control.h"
+#include "forms/gtk/system_error.h"
 
 #include <dlfcn.h>
 
@@ -28,8 +28,8 @@ class Loader {
   private:
     [[noreturn]] static void Fail() {
         const char* reason = dlerror();
-        throw Error(L"The web engine could not be loaded: " +
-                    FromUtf8(reason ? reason : kWebEngineLibrary));
+        throw Error(SystemErrorText(L"The web engine could not be loaded",
+                                    reason ? reason : kWebEngineLibrary));
     }
     void* library_;
 };

@@ -1,13 +1,12 @@
 // Reading the first line of hotkey.txt beside the executable.
 #include "hotkey/hotkey_file.h"
 
-#include "forms/error.h"
-#include "forms/gtk/control.h"
+#include "forms/gtk/system_error.h"
+#include "forms/utf8.h"
 #include "forms/module_path.h"
 #include "hotkey/hotkey_file_line.h"
 
 #include <fcntl.h>
-#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,10 +15,9 @@
 namespace hotkey {
 namespace {
 
-// The system's text for the error, as the Windows build shows its own.
+// The system's text for the error alone, as the Windows build shows its own.
 [[noreturn]] void ThrowSystemError(int code) {
-    // strerror's text in the user's language, converted to UTF-8.
-    throw forms::Error(forms::FromUtf8(g_strerror(code)));
+    forms::ThrowErrno(L"", code);
 }
 
 // An open file descriptor, closed on destruction unless Close() took it.

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "forms/error.h"
-#include "forms/gtk/browser_control.h"
+#include "forms/gtk/browser_control_peer.h"
+#include "forms/gtk/control_peer.h"
 #include "tests/gtk/support/child_program.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/gtk/support/local_http_server.h"
@@ -267,7 +268,7 @@ class Host {
         gtk_window_move(GTK_WINDOW(window_), 0, 0);
         GtkWidget* fixed = gtk_fixed_new();
         gtk_container_add(GTK_CONTAINER(window_), fixed);
-        browser.Create(forms::CreateArgs{fixed, kPlacement, L"", forms::Scaler{}});
+        browser.peer().Create(forms::CreateArgs{fixed, kPlacement, L"", forms::Scaler{}});
         gtk_widget_show_all(window_);
     }
     ~Host() { DestroyWindow(); }
@@ -275,7 +276,7 @@ class Host {
     Host& operator=(const Host&) = delete;
 
     GtkWidget* window() const { return window_; }
-    GtkWidget* view() const { return GTK_WIDGET(browser.View()); }
+    GtkWidget* view() const { return GTK_WIDGET(ViewOf(browser)); }
 
     void DestroyWindow() {
         if (window_) {
@@ -287,7 +288,7 @@ class Host {
     bool Load(const std::string& address) {
         browser.Navigate(Wide(address));
         if (!watch_) {
-            watch_ = std::make_unique<LoadWatch>(browser.View());
+            watch_ = std::make_unique<LoadWatch>(ViewOf(browser));
         }
         return watch_->WaitFor(address, watch_->Count(address) + 1);
     }
@@ -332,8 +333,8 @@ TEST_F(BrowserControl, TheViewIsMadeAtTheFirstNavigateAndFillsThePlaceholder) {
     GList* before = gtk_container_get_children(GTK_CONTAINER(placeholder));
     EXPECT_EQ(g_list_length(before), 0u) << "something was made before it was needed";
     g_list_free(before);
-    EXPECT_EQ(host.browser.View(), nullptr);
-    EXPECT_EQ(host.browser.FocusWidget(), placeholder) << "the empty area is a tab stop";
+    EXPECT_EQ(ViewOf(host.browser), nullptr);
+    EXPECT_EQ(host.browser.peer().FocusWidget(), placeholder) << "the empty area is a tab stop";
     EXPECT_EQ(WebProcessCount(), 0);
 
     // Resized before the view exists, then after.
@@ -344,7 +345,7 @@ TEST_F(BrowserControl, TheViewIsMadeAtTheFirstNavigateAndFillsThePlaceholder) {
     EXPECT_TRUE(WEBKIT_IS_WEB_VIEW(after->data));
     EXPECT_EQ(after->data, host.view());
     g_list_free(after);
-    EXPECT_EQ(host.browser.FocusWidget(), host.view());
+    EXPECT_EQ(host.browser.peer().FocusWidget(), host.view());
     EXPECT_TRUE(gtk_widget_get_can_focus(host.view()));
     EXPECT_FALSE(gtk_widget_get_can_focus(placeholder));
     EXPECT_GE(WebProcessCount(), 1);
@@ -414,9 +415,9 @@ TEST_F(BrowserControl, HistoryOperationsWithNowhereToGoThrowTheirTexts) {
         Pump(milliseconds(200));
         EXPECT_EQ(server_.RequestCount(), requests) << "something was loaded";
         if (!c.pageFirst) {
-            EXPECT_EQ(host.browser.View(), nullptr) << "a view was made for nothing";
+            EXPECT_EQ(ViewOf(host.browser), nullptr) << "a view was made for nothing";
         } else {
-            EXPECT_EQ(webkit_web_view_get_uri(host.browser.View()), At("/only"));
+            EXPECT_EQ(webkit_web_view_get_uri(ViewOf(host.browser)), At("/only"));
         }
     }
 }
@@ -428,7 +429,7 @@ TEST_F(BrowserControl, BackForwardAndRefreshWalkAThreePageHistory) {
     }
     LoadWatch& watch = host.watch();
     const auto shows = [&](const char* page) {
-        return std::string(webkit_web_view_get_uri(host.browser.View())) == At(page);
+        return std::string(webkit_web_view_get_uri(ViewOf(host.browser))) == At(page);
     };
 
     host.browser.GoBack();
@@ -451,8 +452,8 @@ TEST_F(BrowserControl, BackForwardAndRefreshWalkAThreePageHistory) {
     EXPECT_TRUE(server_.WaitForTarget("/three", fetched + 1, kWait, PumpOnce));
     EXPECT_TRUE(watch.WaitFor(At("/three"), 3));
     EXPECT_TRUE(shows("/three"));
-    EXPECT_TRUE(webkit_web_view_can_go_back(host.browser.View()));
-    EXPECT_FALSE(webkit_web_view_can_go_forward(host.browser.View()));
+    EXPECT_TRUE(webkit_web_view_can_go_back(ViewOf(host.browser)));
+    EXPECT_FALSE(webkit_web_view_can_go_forward(ViewOf(host.browser)));
 }
 
 // What goes over the wire for an address: the control hands the engine the
@@ -506,9 +507,9 @@ TEST_F(BrowserControl, APageThatCannotBeLoadedShowsTheEnginesErrorPage) {
 
     Host host;
     ASSERT_TRUE(host.Load(refused));
-    EXPECT_EQ(webkit_web_view_get_uri(host.browser.View()), refused);
+    EXPECT_EQ(webkit_web_view_get_uri(ViewOf(host.browser)), refused);
     // The engine's page says what went wrong; no box comes up.
-    EXPECT_TRUE(RunScript(host.browser.View(),
+    EXPECT_TRUE(RunScript(ViewOf(host.browser),
                           "if (document.body.innerText.trim().length == 0) throw 'empty page';"));
     EXPECT_EQ(ShownWindowCount(), 1u) << "a window came up";
     // The control goes on working.
@@ -539,7 +540,7 @@ TEST_F(BrowserControl, CtrlCInThePageCopiesItsSelection) {
     ASSERT_TRUE(host.Activate());
     GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     gtk_clipboard_set_text(clipboard, "before", -1);
-    ASSERT_TRUE(RunScript(host.browser.View(),
+    ASSERT_TRUE(RunScript(ViewOf(host.browser),
                           "getSelection().selectAllChildren(document.getElementById('t'));"));
     gtk_widget_grab_focus(host.view());
     ASSERT_TRUE(PumpUntil([&] { return gtk_widget_has_focus(host.view()); }));
@@ -575,11 +576,11 @@ TEST_F(BrowserControl, LinksAndScriptsThatWantANewWindowLoadInPlace) {
         ClickIn(host.view(), kPlacement.width / 2, 30);
         EXPECT_TRUE(host.watch().WaitFor(At(c.opened)))
             << "seen: " << testing::PrintToString(server_.RequestTargets());
-        EXPECT_EQ(webkit_web_view_get_uri(host.browser.View()), At(c.opened));
+        EXPECT_EQ(webkit_web_view_get_uri(ViewOf(host.browser)), At(c.opened));
         Pump(milliseconds(200));
         EXPECT_EQ(ShownWindowCount(), 1u) << "a window came up";
         // The page it came from is one step back.
-        EXPECT_TRUE(webkit_web_view_can_go_back(host.browser.View()));
+        EXPECT_TRUE(webkit_web_view_can_go_back(ViewOf(host.browser)));
     }
 }
 
@@ -613,7 +614,7 @@ TEST_F(BrowserControl, TheViewAndItsWebProcessEndWithTheWindow) {
             host.DestroyWindow();
         } else {
             host.DestroyWindow();
-            EXPECT_EQ(host.browser.View(), nullptr);
+            EXPECT_EQ(ViewOf(host.browser), nullptr);
         }
         EXPECT_TRUE(PumpUntil([] { return WebProcessCount() == 0; }))
             << WebProcessCount() << " web processes still run";

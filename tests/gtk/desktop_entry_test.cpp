@@ -1,6 +1,6 @@
 // The desktop entry the .deb installs: valid, and named like the program's
 // desktop id, which its icon and the package's rules use as well.
-#include "forms/gtk/main_icon.h"
+#include "forms/gtk/desktop_id.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break its headers.
 #include <gtest/gtest.h>
 
-#include "forms/gtk/foreground_selection.h"
+#include "forms/foreground_selection.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/native/support/selection_owner.h"
 #include "tests/native/support/virtual_display.h"

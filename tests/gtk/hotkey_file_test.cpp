@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/error.h"
-#include "forms/gtk/control.h"
+#include "forms/utf8.h"
 #include "forms/module_path.h"
 #include "hotkey/hotkey_file.h"
 

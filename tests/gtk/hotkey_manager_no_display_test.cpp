@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "forms/error.h"
-#include "forms/gtk/foreground_selection.h"
-#include "hotkey/gtk/hotkey_manager.h"
+#include "forms/foreground_selection.h"
+#include "hotkey/hotkey_manager.h"
 
 // The main window includes these headers before code that names
 // Align::None: Xlib's macros must not come with them.

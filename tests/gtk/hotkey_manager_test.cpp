@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "forms/error.h"
-#include "forms/gtk/message_boxes.h"
+#include "forms/gtk/message_box_shower.h"
 #include "hotkey/gtk/hotkey_grab.h"
-#include "hotkey/gtk/hotkey_manager.h"
+#include "hotkey/hotkey_manager.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/gtk/support/xtest_keyboard.h"
 

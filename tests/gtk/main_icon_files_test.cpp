@@ -1,6 +1,6 @@
 // The icon generator's files: the compiled-in picture is the Windows icon's,
 // and every desktop size is a picture of its own size.
-#include "forms/gtk/main_icon.h"
+#include "forms/main_icon.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <glib/gstdio.h>

@@ -1,5 +1,5 @@
 // The main icon on Linux: the Windows icon's 40 x 40 picture, owned by its wrapper.
-#include "forms/gtk/main_icon.h"
+#include "forms/main_icon.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // the dictionary as the browser's proxy, so the addresses stay the program's
 // own; the history over real pages; keys inside a page.
 #include "forms/components.h"
+#include "forms/gtk/browser_control_peer.h"
 #include "lookup/addresses.h"
 #include "lookup/language_pairs.h"
 #include "tests/fixtures/query_addresses.h"
@@ -89,12 +90,12 @@ class Lookup : public testsupport::MainWindowTest {
         return target ? *target : "(nothing arrived)";
     }
     std::string ShownAddress() {
-        WebKitWebView* view = form().mzGecko.View();
+        WebKitWebView* view = forms::ViewOf(form().mzGecko);
         const gchar* uri = view ? webkit_web_view_get_uri(view) : nullptr;
         return uri ? uri : "";
     }
     bool Loaded() {
-        WebKitWebView* view = form().mzGecko.View();
+        WebKitWebView* view = forms::ViewOf(form().mzGecko);
         return view && !webkit_web_view_is_loading(view);
     }
     static void Pump() { g_main_context_iteration(nullptr, FALSE); }
@@ -179,12 +180,12 @@ TEST_F(Lookup, KeysInsideThePageAreThePages) {
     server_->SetPage(Base + "/", {testsupport::pages::Form(Base + "/submitted", "q")});
     Translate(L"Haus");
     ASSERT_TRUE(PumpGtkUntil([&] { return Loaded(); }, kWait));
-    GtkWidget* view = GTK_WIDGET(form().mzGecko.View());
+    GtkWidget* view = GTK_WIDGET(forms::ViewOf(form().mzGecko));
     gtk_widget_grab_focus(view);
     ASSERT_TRUE(PumpGtkUntil([&] { return gtk_widget_has_focus(view); }, kWait));
     // The field takes the focus inside the page a moment after the load (its
     // autofocus): keys typed before would go to the page's body.
-    ASSERT_TRUE(PumpGtkUntil([&] { return PageFieldHasFocus(form().mzGecko.View()); }, kWait));
+    ASSERT_TRUE(PumpGtkUntil([&] { return PageFieldHasFocus(forms::ViewOf(form().mzGecko)); }, kWait));
 
     // "c" is no access key in the page, space no button press, Enter submits
     // the page's form and presses no panel button.

@@ -3,7 +3,7 @@
 // brings the window to the front; a second copy runs without the hotkey; a
 // wrong hotkey is told; every way of closing ends with exit code 0 and frees
 // the hotkey.
-#include "forms/gtk/control.h"
+#include "forms/utf8.h"
 #include "hotkey/hotkey_manager.h"
 #include "lookup/addresses.h"
 #include "tests/gtk/support/child_program.h"

@@ -2,6 +2,7 @@
 // key presses: the layout of the description, the start state, the tab
 // order and the dialog keys.
 #include "forms/components.h"
+#include "forms/gtk/control_peer.h"
 #include "lookup/language_pairs.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/gtk/support/main_window_test.h"
@@ -56,7 +57,7 @@ TEST_F(ProgramWindow, EveryControlSitsAtItsDescribedPlaceAndSize) {
         SCOPED_TRACE(std::string(row.name));
         forms::Control* control = FieldNamed(row.name);
         ASSERT_NE(control, nullptr);
-        GtkWidget* area = row.parent == "Form1" ? client : FieldNamed(row.parent)->ChildArea();
+        GtkWidget* area = row.parent == "Form1" ? client : FieldNamed(row.parent)->peer().ChildArea();
         ASSERT_NE(area, nullptr);
         int x = -1, y = -1;
         ASSERT_TRUE(gtk_widget_translate_coordinates(control->handle(), area, 0, 0, &x, &y));
@@ -167,7 +168,7 @@ TEST_F(ProgramWindow, AltCClosesAndEscapeDoesNothing) {
 }
 
 TEST_F(ProgramWindow, LettersTypedInTheBrowserAreaPressNoButton) {
-    gtk_widget_grab_focus(ui::Form1->mzGecko.FocusWidget());
+    gtk_widget_grab_focus(ui::Form1->mzGecko.peer().FocusWidget());
     ASSERT_TRUE(testsupport::PumpGtkUntil([&] { return FocusIsOn("mzGecko"); }));
     // (Enter is the page's once a page is there; in the empty area before the
     // first lookup it presses the default button, as in a dialog.)

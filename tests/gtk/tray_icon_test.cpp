@@ -5,7 +5,8 @@
 // GoogleTest first: Xlib's macros (None, Bool, Status) would break its headers.
 #include <gtest/gtest.h>
 
-#include "forms/gtk/tray_icon.h"
+#include "forms/gtk/status_notifier_item.h"
+#include "forms/gtk/tray_icon_peer.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/gtk/support/tray_hosts.h"
 #include "tests/native/support/virtual_display.h"
@@ -236,7 +237,7 @@ class TrayIconTest : public ::testing::Test {
             << "the window did not go to the tray";
     }
 
-    bool Shows(TrayRoad road) const { return tray_ && tray_->Road() == road; }
+    bool Shows(TrayRoad road) const { return tray_ && RoadOf(*tray_) == road; }
 
     std::unique_ptr<GdkPixbuf, forms::tray::ObjectUnref> icon_{MakeIcon(22)};
     GtkWidget* window_ = nullptr;
@@ -575,7 +576,7 @@ TEST_F(TrayIconOnHosts, TheIconMovesBetweenTheXEmbedTrayAndAWatcherAsWatchersCom
         return Shows(TrayRoad::StatusNotifier) && OurItems(*sni_) == 1 &&
                EmbeddedClients(TrayEnvironment::X()) == 0;
     })) << "the icon did not move to the watcher: road "
-        << static_cast<int>(tray_->Road()) << ", items " << OurItems(*sni_) << ", embedded "
+        << static_cast<int>(RoadOf(*tray_)) << ", items " << OurItems(*sni_) << ", embedded "
         << EmbeddedClients(TrayEnvironment::X());
 
     Stop(Host::StatusNotifier);
@@ -814,7 +815,7 @@ TEST_F(TrayIconOnHosts, ARefusedRegistrationIsTriedAgainBeforeTheIconGoesToTheXE
         ASSERT_TRUE(watcher.Ready());
         MakeTray(TrayIconSettings{nullptr, true, true});
         EXPECT_TRUE(PumpGtkUntil([&] { return Shows(c.road); }))
-            << "road " << static_cast<int>(tray_->Road());
+            << "road " << static_cast<int>(RoadOf(*tray_));
         PumpGtkFor(std::chrono::milliseconds(500));
         EXPECT_TRUE(Shows(c.road));
         EXPECT_EQ(watcher.Calls(), c.calls);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/components.h"
+#include "forms/gtk/message_box_shower.h"
 #include "ui/unit1.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,20 @@
+// The GTK side of the embedded web browser, for tests: its web view and how
+// an address reaches the engine.
+#pragma once
+
+#include "forms/browser_control.h"
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+namespace forms {
+
+// The browser's web view, once the first Navigate has made it; nullptr before.
+WebKitWebView* ViewOf(const TWebBrowser& browser);
+
+// The address as the engine gets it: UTF-8, with blanks and control
+// characters (which its parser would drop) percent-encoded.
+std::string AddressForEngine(const std::wstring& address);
+
+} // namespace forms
