@@ -7,6 +7,7 @@
 #include "forms/error.h"
 #include "forms/gtk/browser_control_peer.h"
 #include "forms/gtk/control_peer.h"
+#include "forms/utf8.h"
 #include "tests/gtk/support/child_program.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/gtk/support/local_http_server.h"
@@ -328,7 +329,7 @@ TEST_F(BrowserControl, TheViewIsMadeAtTheFirstNavigateAndFillsThePlaceholder) {
     Host host;
     GtkWidget* placeholder = host.browser.handle();
     ASSERT_NE(placeholder, nullptr);
-    EXPECT_TRUE(host.browser.TakesKeysFirst());
+    EXPECT_TRUE(host.browser.peer().TakesKeysFirst());
     Pump(milliseconds(100));
     GList* before = gtk_container_get_children(GTK_CONTAINER(placeholder));
     EXPECT_EQ(g_list_length(before), 0u) << "something was made before it was needed";

@@ -3,6 +3,8 @@
 #include "forms/main_icon.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 // The main icon on Linux: the Windows icon's 40 x 40 picture, owned by its wrapper.
 #include "forms/main_icon.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>

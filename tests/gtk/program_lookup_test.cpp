@@ -4,6 +4,7 @@
 // own; the history over real pages; keys inside a page.
 #include "forms/components.h"
 #include "forms/gtk/browser_control_peer.h"
+#include "forms/utf8.h"
 #include "lookup/addresses.h"
 #include "lookup/language_pairs.h"
 #include "tests/fixtures/query_addresses.h"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
+#include <signal.h>
 
 #include <chrono>
 #include <string>
@@ -30,17 +31,17 @@ const struct Failure {
 };
 
 // The program's standard output and error, line by line, and its exit code.
-struct Run {
+struct Outcome {
     std::vector<std::string> lines;
     int status = -1;
 };
 
-Run RunProgram(const std::vector<std::string>& environment) {
+Outcome RunProgram(const std::vector<std::string>& environment) {
     std::vector<std::string> command = {"env", "ASAN_OPTIONS=detect_leaks=0"};
     command.insert(command.end(), environment.begin(), environment.end());
     command.insert(command.end(), {"sh", "-c", "exec 2>&1; exec \"$0\"", START_FAILURE_PROGRAM});
     ChildProgram program(command);
-    Run run;
+    Outcome run;
     for (std::string line; !(line = program.ReadLine(kWait)).empty();) {
         run.lines.push_back(line);
     }
@@ -60,7 +61,7 @@ TEST(ProgramStartFailure, WithADisplayTheErrorBoxAndStandardErrorTellWhyAndTheEx
     ASSERT_FALSE(testsupport::StartGtkOnVirtualDisplay().empty()) << "Xvfb did not start";
     for (const Failure& f : kFailures) {
         SCOPED_TRACE(f.how);
-        const Run run =
+        const Outcome run =
             RunProgram({"START_FAILURE=" + std::string(f.how), "START_FAILURE_RECORD=1"});
         EXPECT_EQ(run.status, 1);
         // The standard error box: no owner, the error icon, the full-stop rule.
@@ -74,7 +75,7 @@ TEST(ProgramStartFailure, WithADisplayTheErrorBoxAndStandardErrorTellWhyAndTheEx
 TEST(ProgramStartFailure, WithoutADisplayStandardErrorTellsWhyAndTheExitCodeIsOne) {
     std::vector<std::string> environment = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
                                             "START_FAILURE=container", "START_FAILURE_RECORD=1"};
-    const Run run = RunProgram(environment);
+    const Outcome run = RunProgram(environment);
     EXPECT_EQ(run.status, 1);
     // The application cannot be made: no box, the reason on standard error.
     ASSERT_EQ(run.lines.size(), 1u) << Joined(run.lines);
@@ -90,7 +91,14 @@ TEST(ProgramStartFailure, AWindowThatIsMadeEndsWithExitCodeZeroAndNoBox) {
                                         START_FAILURE_PROGRAM};
     ChildProgram program(command);
     ASSERT_TRUE(program.Started());
-    testsupport::PumpGtkFor(milliseconds(1500));
+    // Its window shows once it is made.
+    const auto shown = [] {
+        ChildProgram search({"xdotool", "search", "--onlyvisible", "--name", "^Start failure$"});
+        const bool found = !search.ReadLine(milliseconds(2000)).empty();
+        search.Wait();
+        return found;
+    };
+    ASSERT_TRUE(testsupport::PumpGtkUntil(shown, kWait)) << "no window (Debian: xdotool)";
     kill(program.Pid(), SIGTERM);
     EXPECT_EQ(program.Wait(), 0);
     EXPECT_EQ(program.ReadLine(milliseconds(100)), "");

@@ -3,6 +3,7 @@
 // order and the dialog keys.
 #include "forms/components.h"
 #include "forms/gtk/control_peer.h"
+#include "forms/utf8.h"
 #include "lookup/language_pairs.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/gtk/support/main_window_test.h"
@@ -40,7 +41,7 @@ class ProgramWindow : public testsupport::MainWindowTest {
         return nullptr;
     }
     // Whether the focus is on the control (for the radio group: on one of its items).
-    bool FocusIsOn(std::string_view name) const { return FieldNamed(name)->Holds(focus()); }
+    bool FocusIsOn(std::string_view name) const { return FieldNamed(name)->peer().Holds(focus()); }
     bool Terminated() { return !app_->ProcessMessages(); }
 };
 

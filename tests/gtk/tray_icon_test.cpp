@@ -237,9 +237,9 @@ class TrayIconTest : public ::testing::Test {
             << "the window did not go to the tray";
     }
 
-    bool Shows(TrayRoad road) const { return tray_ && RoadOf(*tray_) == road; }
+    bool Shows(TrayRoad road) const { return tray_ && forms::RoadOf(*tray_) == road; }
 
-    std::unique_ptr<GdkPixbuf, forms::tray::ObjectUnref> icon_{MakeIcon(22)};
+    std::unique_ptr<GdkPixbuf, forms::ObjectUnref> icon_{MakeIcon(22)};
     GtkWidget* window_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;
     int clicks_ = 0;
@@ -270,7 +270,7 @@ TEST(IconPixmap, CarriesEachPixelAsAlphaRedGreenBlue) {
     for (const Case& c : cases) {
         const int channels = c.alpha ? 4 : 3;
         const int height = static_cast<int>(c.pixels.size()) / (c.width * channels);
-        std::unique_ptr<GdkPixbuf, forms::tray::ObjectUnref> pixbuf(
+        std::unique_ptr<GdkPixbuf, forms::ObjectUnref> pixbuf(
             gdk_pixbuf_new(GDK_COLORSPACE_RGB, c.alpha, 8, c.width, height));
         const int stride = gdk_pixbuf_get_rowstride(pixbuf.get());
         guint8* data = gdk_pixbuf_get_pixels(pixbuf.get());
@@ -576,7 +576,7 @@ TEST_F(TrayIconOnHosts, TheIconMovesBetweenTheXEmbedTrayAndAWatcherAsWatchersCom
         return Shows(TrayRoad::StatusNotifier) && OurItems(*sni_) == 1 &&
                EmbeddedClients(TrayEnvironment::X()) == 0;
     })) << "the icon did not move to the watcher: road "
-        << static_cast<int>(RoadOf(*tray_)) << ", items " << OurItems(*sni_) << ", embedded "
+        << static_cast<int>(forms::RoadOf(*tray_)) << ", items " << OurItems(*sni_) << ", embedded "
         << EmbeddedClients(TrayEnvironment::X());
 
     Stop(Host::StatusNotifier);
@@ -815,7 +815,7 @@ TEST_F(TrayIconOnHosts, ARefusedRegistrationIsTriedAgainBeforeTheIconGoesToTheXE
         ASSERT_TRUE(watcher.Ready());
         MakeTray(TrayIconSettings{nullptr, true, true});
         EXPECT_TRUE(PumpGtkUntil([&] { return Shows(c.road); }))
-            << "road " << static_cast<int>(RoadOf(*tray_));
+            << "road " << static_cast<int>(forms::RoadOf(*tray_));
         PumpGtkFor(std::chrono::milliseconds(500));
         EXPECT_TRUE(Shows(c.road));
         EXPECT_EQ(watcher.Calls(), c.calls);
