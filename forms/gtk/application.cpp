@@ -21,8 +21,7 @@ ApplicationPeer::ApplicationPeer(Application& application) : application_(applic
     // end the program as its Close button does: the window, the tray icon and
     // the hotkey go in order and the exit code is 0.
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        signalSources_.emplace_back(
-            g_unix_signal_add(signal, &ApplicationPeer::OnEndSignal, this));
+        signalSources_.emplace_back(g_unix_signal_add(signal, &ApplicationPeer::OnEndSignal, this));
     }
 }
 

@@ -1,8 +1,8 @@
 // The push button, over GTK.
 #include "forms/button.h"
 
-#include "forms/gtk/control_peer.h"
 #include "forms/error_boundary.h"
+#include "forms/gtk/control_peer.h"
 #include "forms/utf8.h"
 
 namespace forms {

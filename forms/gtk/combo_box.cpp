@@ -1,8 +1,8 @@
 // The drop-down list that picks the language pair, over GTK.
 #include "forms/combo_box.h"
 
-#include "forms/gtk/control_peer.h"
 #include "forms/error_boundary.h"
+#include "forms/gtk/control_peer.h"
 #include "forms/utf8.h"
 
 namespace forms {

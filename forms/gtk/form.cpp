@@ -1,12 +1,12 @@
 // The top-level window that holds the controls, with the dialog keys, over GTK.
 #include "forms/gtk/form_peer.h"
 
-#include "forms/error.h"
 #include "forms/application.h"
+#include "forms/error.h"
 #include "forms/error_boundary.h"
+#include "forms/gtk/window_front.h"
 #include "forms/main_icon.h"
 #include "forms/utf8.h"
-#include "forms/gtk/window_front.h"
 
 #include <algorithm>
 #include <cmath>

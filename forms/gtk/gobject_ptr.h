@@ -129,8 +129,8 @@ class ObjectRegistration {
   public:
     ObjectRegistration() = default;
     ObjectRegistration(GDBusConnection* connection, guint id)
-        : connection_(connection ? G_DBUS_CONNECTION(g_object_ref(connection)) : nullptr),
-          id_(id) {}
+        : connection_(connection ? G_DBUS_CONNECTION(g_object_ref(connection)) : nullptr), id_(id) {
+    }
     ~ObjectRegistration() { reset(); }
     ObjectRegistration(ObjectRegistration&& other) noexcept
         : connection_(std::move(other.connection_)), id_(std::exchange(other.id_, 0u)) {}

@@ -15,9 +15,7 @@ class LabelPeer : public ControlPeer {
         gtk_label_set_yalign(GTK_LABEL(label), 0);
         Place(args, label);
     }
-    std::wstring Text() const override {
-        return FromUtf8(gtk_label_get_text(GTK_LABEL(widget())));
-    }
+    std::wstring Text() const override { return FromUtf8(gtk_label_get_text(GTK_LABEL(widget()))); }
     void SetText(const std::wstring& text) override {
         gtk_label_set_text(GTK_LABEL(widget()), ToUtf8(text).c_str());
     }

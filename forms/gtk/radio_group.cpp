@@ -80,8 +80,8 @@ class RadioGroupPeer : public ControlPeer {
 
   private:
     TRadioGroup& group_;
-    GtkWidget* frame_ = nullptr;  // owned by the area
-    ObjectRef<GtkWidget> none_;   // checked when no item is: GTK's groups always have one
+    GtkWidget* frame_ = nullptr;      // owned by the area
+    ObjectRef<GtkWidget> none_;       // checked when no item is: GTK's groups always have one
     std::vector<GtkWidget*> buttons_; // owned by the area
 };
 

@@ -167,10 +167,10 @@ void StatusNotifierItem::Connected(GDBusConnection* connection) {
     object_ = ObjectRegistration(
         connection, g_dbus_connection_register_object(connection, kItemPath, ItemInterfaceInfo(),
                                                       &vtable, this, nullptr, nullptr));
-    watch_.reset(g_bus_watch_name_on_connection(
-        connection, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-        &StatusNotifierItem::OnWatcherAppeared, &StatusNotifierItem::OnWatcherVanished, this,
-        nullptr));
+    watch_.reset(
+        g_bus_watch_name_on_connection(connection, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                       &StatusNotifierItem::OnWatcherAppeared,
+                                       &StatusNotifierItem::OnWatcherVanished, this, nullptr));
     UpdateName();
     Changed();
 }

@@ -64,8 +64,7 @@ class TrayIconPeer {
     SignalConnection statusIconActivate_;
 };
 
-TrayIconPeer::TrayIconPeer(TrayIcon& tray, GtkWidget* mainWindow,
-                           const TrayIconSettings& settings)
+TrayIconPeer::TrayIconPeer(TrayIcon& tray, GtkWidget* mainWindow, const TrayIconSettings& settings)
     : tray_(tray), window_(TakeRef(mainWindow)), settings_(settings),
       item_(std::make_unique<tray::StatusNotifierItem>(settings.icon, ProgramId(),
                                                        TitleOf(mainWindow))) {
@@ -139,8 +138,8 @@ void TrayIconPeer::ShowStatusIcon() {
     gtk_status_icon_set_title(icon, TitleOf(window_.get()).c_str());
     // "activate" is a left click or the keyboard's activation; "popup-menu"
     // (the right button, the menu key) is left alone.
-    statusIconActivate_ = SignalConnection(icon, "activate",
-                                           G_CALLBACK(&TrayIconPeer::OnStatusIconActivate), this);
+    statusIconActivate_ =
+        SignalConnection(icon, "activate", G_CALLBACK(&TrayIconPeer::OnStatusIconActivate), this);
     gtk_status_icon_set_visible(icon, TRUE);
 }
 

@@ -2,8 +2,8 @@
 #include "hotkey/hotkey_file.h"
 
 #include "forms/gtk/system_error.h"
-#include "forms/utf8.h"
 #include "forms/module_path.h"
+#include "forms/utf8.h"
 #include "hotkey/hotkey_file_line.h"
 
 #include <fcntl.h>

@@ -52,9 +52,7 @@ struct EventSource {
         *timeout = -1;
         return XPending(Of(source).owner->display.get()) > 0;
     }
-    static gboolean Check(GSource* source) {
-        return XPending(Of(source).owner->display.get()) > 0;
-    }
+    static gboolean Check(GSource* source) { return XPending(Of(source).owner->display.get()) > 0; }
     static gboolean Dispatch(GSource* source, GSourceFunc /*callback*/, gpointer /*data*/) {
         Of(source).owner->ReadEvents();
         return G_SOURCE_CONTINUE;

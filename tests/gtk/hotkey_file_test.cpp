@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "forms/error.h"
-#include "forms/utf8.h"
 #include "forms/module_path.h"
+#include "forms/utf8.h"
 #include "hotkey/hotkey_file.h"
 
 #include <sys/socket.h>

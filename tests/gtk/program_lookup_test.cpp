@@ -186,7 +186,8 @@ TEST_F(Lookup, KeysInsideThePageAreThePages) {
     ASSERT_TRUE(PumpGtkUntil([&] { return gtk_widget_has_focus(view); }, kWait));
     // The field takes the focus inside the page a moment after the load (its
     // autofocus): keys typed before would go to the page's body.
-    ASSERT_TRUE(PumpGtkUntil([&] { return PageFieldHasFocus(forms::ViewOf(form().mzGecko)); }, kWait));
+    ASSERT_TRUE(
+        PumpGtkUntil([&] { return PageFieldHasFocus(forms::ViewOf(form().mzGecko)); }, kWait));
 
     // "c" is no access key in the page, space no button press, Enter submits
     // the page's form and presses no panel button.

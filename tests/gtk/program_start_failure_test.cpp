@@ -20,7 +20,7 @@ using testsupport::ChildProgram;
 
 constexpr milliseconds kWait{15000};
 // The executable's name as the application title makes it.
-const std::string kTitle = "Gtk_start_failure_program";
+const std::string kTitle = "gtk_start_failure_program";
 
 const struct Failure {
     const char* how;
@@ -37,9 +37,11 @@ struct Outcome {
 };
 
 Outcome RunProgram(const std::vector<std::string>& environment) {
-    std::vector<std::string> command = {"env", "ASAN_OPTIONS=detect_leaks=0"};
+    // env takes its options (-u) before any setting.
+    std::vector<std::string> command = {"env"};
     command.insert(command.end(), environment.begin(), environment.end());
-    command.insert(command.end(), {"sh", "-c", "exec 2>&1; exec \"$0\"", START_FAILURE_PROGRAM});
+    command.insert(command.end(), {"ASAN_OPTIONS=detect_leaks=0", "sh", "-c",
+                                   "exec 2>&1; exec \"$0\"", START_FAILURE_PROGRAM});
     ChildProgram program(command);
     Outcome run;
     for (std::string line; !(line = program.ReadLine(kWait)).empty();) {
@@ -72,9 +74,40 @@ TEST(ProgramStartFailure, WithADisplayTheErrorBoxAndStandardErrorTellWhyAndTheEx
     }
 }
 
+// The id of a visible window with exactly this name, or empty.
+std::string WindowNamed(const std::string& name) {
+    ChildProgram search({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"});
+    const std::string id = search.ReadLine(milliseconds(2000));
+    search.Wait();
+    return id;
+}
+
+TEST(ProgramStartFailure, TheErrorBoxIsReallyShownAndTheProgramEndsWhenItIsClosed) {
+    ASSERT_FALSE(testsupport::StartGtkOnVirtualDisplay(testsupport::Session::Desktop).empty())
+        << "Xvfb or openbox did not start";
+    ChildProgram program(
+        {"env", "START_FAILURE=container", "ASAN_OPTIONS=detect_leaks=0", START_FAILURE_PROGRAM});
+    ASSERT_TRUE(program.Started());
+    std::string box;
+    ASSERT_TRUE(
+        testsupport::PumpGtkUntil([&] { return !(box = WindowNamed(kTitle)).empty(); }, kWait))
+        << "no box with the caption " << kTitle << " (Debian: xdotool)";
+    // The program waits for the box.
+    int status = 0;
+    EXPECT_FALSE(program.Ended(milliseconds(300), status));
+    // Enter presses its OK button.
+    ChildProgram({"xdotool", "windowactivate", "--sync", box, "key", "Return"}).Wait();
+    ASSERT_TRUE(program.Ended(kWait, status)) << "the box did not close";
+    EXPECT_EQ(status, 1);
+}
+
 TEST(ProgramStartFailure, WithoutADisplayStandardErrorTellsWhyAndTheExitCodeIsOne) {
-    std::vector<std::string> environment = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
-                                            "START_FAILURE=container", "START_FAILURE_RECORD=1"};
+    std::vector<std::string> environment = {"-u",
+                                            "DISPLAY",
+                                            "-u",
+                                            "WAYLAND_DISPLAY",
+                                            "START_FAILURE=container",
+                                            "START_FAILURE_RECORD=1"};
     const Outcome run = RunProgram(environment);
     EXPECT_EQ(run.status, 1);
     // The application cannot be made: no box, the reason on standard error.
@@ -86,19 +119,14 @@ TEST(ProgramStartFailure, WithoutADisplayStandardErrorTellsWhyAndTheExitCodeIsOn
 TEST(ProgramStartFailure, AWindowThatIsMadeEndsWithExitCodeZeroAndNoBox) {
     ASSERT_FALSE(testsupport::StartGtkOnVirtualDisplay().empty()) << "Xvfb did not start";
     // The window is made; the program then ends at once, as a closed window does.
-    std::vector<std::string> command = {"env", "ASAN_OPTIONS=detect_leaks=0",
-                                        "START_FAILURE=none", "START_FAILURE_RECORD=1",
-                                        START_FAILURE_PROGRAM};
+    std::vector<std::string> command = {"env", "ASAN_OPTIONS=detect_leaks=0", "START_FAILURE=none",
+                                        "START_FAILURE_RECORD=1", START_FAILURE_PROGRAM};
     ChildProgram program(command);
     ASSERT_TRUE(program.Started());
     // Its window shows once it is made.
-    const auto shown = [] {
-        ChildProgram search({"xdotool", "search", "--onlyvisible", "--name", "^Start failure$"});
-        const bool found = !search.ReadLine(milliseconds(2000)).empty();
-        search.Wait();
-        return found;
-    };
-    ASSERT_TRUE(testsupport::PumpGtkUntil(shown, kWait)) << "no window (Debian: xdotool)";
+    ASSERT_TRUE(
+        testsupport::PumpGtkUntil([] { return !WindowNamed("Start failure").empty(); }, kWait))
+        << "no window (Debian: xdotool)";
     kill(program.Pid(), SIGTERM);
     EXPECT_EQ(program.Wait(), 0);
     EXPECT_EQ(program.ReadLine(milliseconds(100)), "");

@@ -58,7 +58,8 @@ TEST_F(ProgramWindow, EveryControlSitsAtItsDescribedPlaceAndSize) {
         SCOPED_TRACE(std::string(row.name));
         forms::Control* control = FieldNamed(row.name);
         ASSERT_NE(control, nullptr);
-        GtkWidget* area = row.parent == "Form1" ? client : FieldNamed(row.parent)->peer().ChildArea();
+        GtkWidget* area =
+            row.parent == "Form1" ? client : FieldNamed(row.parent)->peer().ChildArea();
         ASSERT_NE(area, nullptr);
         int x = -1, y = -1;
         ASSERT_TRUE(gtk_widget_translate_coordinates(control->handle(), area, 0, 0, &x, &y));

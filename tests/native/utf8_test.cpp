@@ -50,7 +50,8 @@ TEST(Utf8, EveryCharacterAtTheEdgesOfEachLengthGoesBothWaysUnchanged) {
         }
     }
     EXPECT_EQ(ToUtf8(L"Haus \u00FCber \u6F22\u5B57 \U0001F600"),
-              "Haus \xC3\xBC" "ber \xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80");
+              "Haus \xC3\xBC"
+              "ber \xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80");
     EXPECT_EQ(ToUtf8(L""), "");
     EXPECT_EQ(FromUtf8(""), L"");
 }
@@ -61,7 +62,11 @@ TEST(Utf8, WideTextThatIsNoCharacterBecomesTheReplacementCharacter) {
         std::u32string wide;
         std::string bytes;
     } cases[] = {
-        {"a lone high surrogate", U"a\xD800" "b", "a\xEF\xBF\xBD" "b"},
+        {"a lone high surrogate",
+         U"a\xD800"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
         {"a lone low surrogate", U"\xDFFF", "\xEF\xBF\xBD"},
         {"a surrogate pair is two lone halves in UTF-32", U"\xD83D\xDE00",
          "\xEF\xBF\xBD\xEF\xBF\xBD"},
@@ -83,8 +88,14 @@ TEST(Utf8, BytesThatAreNoCharacterBecomeOneReplacementCharacterEach) {
         std::string bytes;
         std::u32string wide;
     } cases[] = {
-        {"a NUL byte", std::string("a\0b", 3), U"a\xFFFD" "b"},
-        {"a lone continuation byte", "a\x80" "b", U"a\xFFFD" "b"},
+        {"a NUL byte", std::string("a\0b", 3),
+         U"a\xFFFD"
+         "b"},
+        {"a lone continuation byte",
+         "a\x80"
+         "b",
+         U"a\xFFFD"
+         "b"},
         {"bytes that never occur", "\xFE\xFF", U"\xFFFD\xFFFD"},
         {"an overlong NUL", "\xC0\x80", U"\xFFFD\xFFFD"},
         {"an overlong slash", "\xC1\xAF", U"\xFFFD\xFFFD"},
@@ -98,7 +109,11 @@ TEST(Utf8, BytesThatAreNoCharacterBecomeOneReplacementCharacterEach) {
         {"two bytes cut at the end", "a\xC3", U"a\xFFFD"},
         {"three bytes cut at the end", "\xE2\x82", U"\xFFFD\xFFFD"},
         {"four bytes cut at the end", "\xF0\x9F\x98", U"\xFFFD\xFFFD\xFFFD"},
-        {"a sequence cut by ASCII", "\xE2\x82" "A", U"\xFFFD\xFFFD" "A"},
+        {"a sequence cut by ASCII",
+         "\xE2\x82"
+         "A",
+         U"\xFFFD\xFFFD"
+         "A"},
         {"a sequence cut by another lead", "\xC3\xC3\xBC", U"\xFFFD\x00FC"},
     };
     for (const auto& c : cases) {

@@ -14,8 +14,7 @@
 
 namespace {
 
-const forms::FormDescription kWindow = {L"TStartFailure", L"Start failure", 300, 200, L"Sans",
-                                        -11};
+const forms::FormDescription kWindow = {L"TStartFailure", L"Start failure", 300, 200, L"Sans", -11};
 const forms::ControlPlacement kPlace = {8, 8, 75, 25, forms::Align::None, true};
 
 bool Asked(const char* how) {
