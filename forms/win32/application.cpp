@@ -1,9 +1,11 @@
-// The application object: OLE, the main window, the message loop.
-#include "forms/win32/application.h"
+// The application object over Win32: OLE, the main window, the message loop.
+#include "forms/win32/application_peer.h"
+
+#include "forms/win32/form_peer.h"
 
 namespace forms {
 
-Application::Application() = default;
+Application::Application() : peer_(std::make_unique<ApplicationPeer>(*this)) {}
 
 Application::~Application() {
     DestroyMainForm();
@@ -37,8 +39,9 @@ void Application::ShowMainForm() {
     UpdateWindow(main);
 }
 
-void Application::HandleMessage(MSG& msg) {
-    if (mainForm_ && mainForm_->PreTranslateMessage(msg)) {
+void ApplicationPeer::HandleMessage(MSG& msg) {
+    FormPeer* main = FormPeer::OfWindow(app_.MainWindow());
+    if (main && main->PreTranslateMessage(msg)) {
         return;
     }
     TranslateMessage(&msg);
@@ -52,7 +55,7 @@ bool Application::ProcessMessages() {
             PostQuitMessage(static_cast<int>(msg.wParam)); // for the outer loop
             return false;
         }
-        HandleMessage(msg);
+        peer_->HandleMessage(msg);
     }
     return true;
 }
@@ -64,7 +67,7 @@ void Application::Run() {
     ShowMainForm();
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        HandleMessage(msg);
+        peer_->HandleMessage(msg);
     }
     DestroyMainForm();
 }
