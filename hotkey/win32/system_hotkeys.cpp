@@ -1,6 +1,7 @@
 // The system's side of the hotkey component on Windows: RegisterHotKey for a
 // hidden message window, whose WM_HOTKEY messages report the presses.
 #include "hotkey/system_hotkeys.h"
+#include "hotkey/win32/hotkey_window.h"
 
 #include "forms/win32/system_error.h"
 #include "forms/win32/window_class.h"
@@ -62,6 +63,10 @@ bool SystemHotKeys::Register(HotKey value, std::uint16_t id) {
 
 void SystemHotKeys::Unregister(HotKey /*value*/, std::uint16_t id) noexcept {
     UnregisterHotKey(native_->window, id);
+}
+
+HWND HotKeyWindowOf(const SystemHotKeys& system) {
+    return system.native().window;
 }
 
 } // namespace hotkey
