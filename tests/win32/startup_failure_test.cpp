@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@ struct FailedStart {
     std::optional<DWORD> exitCode;
 };
 
-FailedStart Start(const wchar_t* failure) {
+FailedStart Start(const std::wstring& failure) {
     FailedStart seen;
     testsupport::ChildProcess program(L"\"" + testsupport::ExeDir() + L"failing_start.exe\" " +
                                       failure);
@@ -49,22 +51,34 @@ FailedStart Start(const wchar_t* failure) {
     return seen;
 }
 
+// The box's text for a control's window the system refuses: Windows reports
+// an unknown window class as ERROR_CANNOT_FIND_WND_CLASS, Wine as
+// ERROR_CLASS_DOES_NOT_EXIST.
+std::vector<std::wstring> UnknownClassTexts() {
+    std::vector<std::wstring> texts;
+    for (const DWORD code : {ERROR_CANNOT_FIND_WND_CLASS, ERROR_CLASS_DOES_NOT_EXIST}) {
+        texts.push_back(
+            forms::ErrorBoxText(forms::SystemErrorText(L"Cannot create a control's window", code)));
+    }
+    return texts;
+}
+
 TEST(StartupFailure, TheErrorBoxShowsWhatFailedAndTheProgramEndsWithOne) {
     const struct {
-        const wchar_t* failure;
-        std::wstring boxText;
+        const char* failure;
+        std::vector<std::wstring> boxTexts; // one of these
     } cases[] = {
-        {L"control", forms::ErrorBoxText(forms::SystemErrorText(L"Cannot create a control's window",
-                                                                ERROR_CANNOT_FIND_WND_CLASS))},
-        {L"component", L"The component could not be made."},
+        {"control", UnknownClassTexts()},
+        {"component", {L"The component could not be made."}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "failing " << std::string(c.failure, c.failure + wcslen(c.failure)));
-        const FailedStart seen = Start(c.failure);
+        SCOPED_TRACE(testing::Message() << "failing " << c.failure);
+        const FailedStart seen = Start(std::wstring(c.failure, c.failure + std::strlen(c.failure)));
         ASSERT_TRUE(seen.box.has_value()) << "no error box";
-        EXPECT_EQ(seen.box->caption, L"Failing_start");
-        EXPECT_EQ(seen.box->text, c.boxText);
+        // The application title from the file name failing_start.exe.
+        EXPECT_EQ(seen.box->caption, L"failing_start");
+        EXPECT_NE(std::find(c.boxTexts.begin(), c.boxTexts.end(), seen.box->text), c.boxTexts.end())
+            << testing::PrintToString(seen.box->text);
         EXPECT_EQ(seen.box->owner, nullptr);
         EXPECT_EQ(seen.boxIcon, IDI_ERROR);
         EXPECT_EQ(seen.box->buttons, std::vector<std::wstring>{L"OK"});
