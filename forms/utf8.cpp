@@ -77,11 +77,17 @@ char32_t NextUtf8(std::string_view text, std::size_t i, std::size_t& length) {
     char32_t c = 0;
     char32_t least = 0;
     if ((lead & 0xE0) == 0xC0) {
-        count = 2, c = lead & 0x1F, least = 0x80;
+        count = 2;
+        c = lead & 0x1F;
+        least = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
-        count = 3, c = lead & 0x0F, least = 0x800;
+        count = 3;
+        c = lead & 0x0F;
+        least = 0x800;
     } else if ((lead & 0xF8) == 0xF0) {
-        count = 4, c = lead & 0x07, least = 0x10000;
+        count = 4;
+        c = lead & 0x07;
+        least = 0x10000;
     } else {
         return kReplacement;
     }
