@@ -158,7 +158,7 @@ class Bench {
                 if (hotKey) {
                     lastHotKey_ = NowMs();
                 }
-                app_.peer().HandleMessage(msg);
+                forms::ApplicationPeer::HandleMessage(msg, ui::Form1);
                 if (hotKey) {
                     lastHandled_ = NowMs();
                 }

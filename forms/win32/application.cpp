@@ -5,7 +5,7 @@
 
 namespace forms {
 
-Application::Application() : peer_(std::make_unique<ApplicationPeer>(*this)) {}
+Application::Application() : peer_(std::make_unique<ApplicationPeer>()) {}
 
 Application::~Application() {
     DestroyMainForm();
@@ -39,9 +39,8 @@ void Application::ShowMainForm() {
     UpdateWindow(main);
 }
 
-void ApplicationPeer::HandleMessage(MSG& msg) {
-    FormPeer* main = FormPeer::OfWindow(app_.MainWindow());
-    if (main && main->PreTranslateMessage(msg)) {
+void ApplicationPeer::HandleMessage(MSG& msg, TForm* mainForm) {
+    if (mainForm && mainForm->peer().PreTranslateMessage(msg)) {
         return;
     }
     TranslateMessage(&msg);
@@ -55,7 +54,7 @@ bool Application::ProcessMessages() {
             PostQuitMessage(static_cast<int>(msg.wParam)); // for the outer loop
             return false;
         }
-        peer_->HandleMessage(msg);
+        ApplicationPeer::HandleMessage(msg, mainForm_.get());
     }
     return true;
 }
@@ -67,7 +66,7 @@ void Application::Run() {
     ShowMainForm();
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        peer_->HandleMessage(msg);
+        ApplicationPeer::HandleMessage(msg, mainForm_.get());
     }
     DestroyMainForm();
 }

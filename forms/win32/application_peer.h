@@ -30,14 +30,11 @@ class OleApartment {
 
 class ApplicationPeer {
   public:
-    explicit ApplicationPeer(Application& application) : app_(application) {}
-
-    // Handles one message the way the loop does: the main window's dialog
-    // keys first, then the window's procedure.
-    void HandleMessage(MSG& msg);
+    // Handles one message the way the loop does: the main form's dialog keys
+    // first (mainForm may be null), then the window's procedure.
+    static void HandleMessage(MSG& msg, TForm* mainForm);
 
   private:
-    Application& app_;
     OleApartment ole_;
 };
 

@@ -5,8 +5,6 @@
 #include "forms/win32/main_icon_resource.h"
 #include "forms/win32/system_error.h"
 
-#include <algorithm>
-
 namespace forms {
 
 TForm::TForm(Application& owner, const FormDescription& description)
@@ -47,37 +45,12 @@ void TForm::BringToFront() {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOOWNERZORDER);
 }
 
-namespace {
-
-// The forms alive in this process, for the message loop to find the main one.
-std::vector<FormPeer*>& LiveForms() {
-    static std::vector<FormPeer*> forms;
-    return forms;
-}
-
-} // namespace
-
 FormPeer::FormPeer(Application& owner, const FormDescription& description) : app_(owner) {
     CreateFormWindow(description);
-    LiveForms().push_back(this);
 }
 
 FormPeer::~FormPeer() {
     DestroyHandle();
-    auto& forms = LiveForms();
-    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
-}
-
-FormPeer* FormPeer::OfWindow(HWND window) noexcept {
-    if (!window) {
-        return nullptr;
-    }
-    for (FormPeer* form : LiveForms()) {
-        if (form->hwnd_ == window) {
-            return form;
-        }
-    }
-    return nullptr;
 }
 
 void FormPeer::DestroyHandle() noexcept {

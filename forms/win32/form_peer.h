@@ -31,9 +31,6 @@ class FormPeer final : private MessageTarget {
     FormPeer(Application& owner, const FormDescription& description);
     ~FormPeer() override;
 
-    // The live form whose window this is; null for any other window.
-    static FormPeer* OfWindow(HWND window) noexcept;
-
     void DestroyHandle() noexcept;
     HWND handle() const { return hwnd_; }
     HFONT font() const { return font_.get(); }
