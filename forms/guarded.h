@@ -7,7 +7,7 @@ namespace forms {
 
 // Shows the error that is being handled (call it inside a catch block) in
 // the standard error box. Never throws. Each platform's error boundary
-// (forms/<platform>/error_boundary.h) has it.
+// (forms/<platform>/error_boundary.cpp) has it.
 void ShowEscapedError() noexcept;
 
 // Runs a handler at a boundary that nothing may unwind through (a window

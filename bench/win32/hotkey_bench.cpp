@@ -9,7 +9,8 @@
 // the same folder. Usage: hotkey_bench [presses] [soak presses]
 // (defaults 100 and 1000). Exit code 0, 1 when the run could not be made.
 
-#include "forms/win32/application.h"
+#include "forms/win32/application_peer.h"
+#include "forms/win32/browser_control_peer.h"
 #include "forms/win32/copy_keystroke.h"
 #include "ui/unit1.h"
 
@@ -125,7 +126,7 @@ class Bench {
   public:
     Bench() {
         app_.CreateForm(ui::Form1);
-        ui::Form1->mzGecko.host().OnBeforeNavigate = [this](const std::wstring&) {
+        forms::HostOf(ui::Form1->mzGecko).OnBeforeNavigate = [this](const std::wstring&) {
             lastNavigate_ = NowMs();
             ++navigations_;
         };
@@ -157,7 +158,7 @@ class Bench {
                 if (hotKey) {
                     lastHotKey_ = NowMs();
                 }
-                app_.HandleMessage(msg);
+                forms::ApplicationPeer::HandleMessage(msg, ui::Form1);
                 if (hotKey) {
                     lastHandled_ = NowMs();
                 }

@@ -1,9 +1,11 @@
-// The application object: OLE, the main window, the message loop.
-#include "forms/win32/application.h"
+// The application object over Win32: OLE, the main window, the message loop.
+#include "forms/win32/application_peer.h"
+
+#include "forms/win32/form_peer.h"
 
 namespace forms {
 
-Application::Application() = default;
+Application::Application() : peer_(std::make_unique<ApplicationPeer>()) {}
 
 Application::~Application() {
     DestroyMainForm();
@@ -37,8 +39,8 @@ void Application::ShowMainForm() {
     UpdateWindow(main);
 }
 
-void Application::HandleMessage(MSG& msg) {
-    if (mainForm_ && mainForm_->PreTranslateMessage(msg)) {
+void ApplicationPeer::HandleMessage(MSG& msg, TForm* mainForm) {
+    if (mainForm && mainForm->peer().PreTranslateMessage(msg)) {
         return;
     }
     TranslateMessage(&msg);
@@ -52,7 +54,7 @@ bool Application::ProcessMessages() {
             PostQuitMessage(static_cast<int>(msg.wParam)); // for the outer loop
             return false;
         }
-        HandleMessage(msg);
+        ApplicationPeer::HandleMessage(msg, mainForm_.get());
     }
     return true;
 }
@@ -64,7 +66,7 @@ void Application::Run() {
     ShowMainForm();
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        HandleMessage(msg);
+        ApplicationPeer::HandleMessage(msg, mainForm_.get());
     }
     DestroyMainForm();
 }

@@ -1,7 +1,7 @@
 // Receives the browser control's events.
 #include "forms/win32/browser_event_sink.h"
 
-#include "forms/win32/error_boundary.h"
+#include "forms/error_boundary.h"
 
 #include <exdisp.h>
 #include <exdispid.h>

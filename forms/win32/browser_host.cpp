@@ -1,8 +1,8 @@
 // The window that hosts the system's web browser control.
 #include "forms/win32/browser_host.h"
 
-#include "forms/win32/com_error.h"
 #include "forms/error.h"
+#include "forms/win32/com_error.h"
 #include "forms/win32/system_error.h"
 
 #include <ocidl.h>
@@ -51,7 +51,7 @@ void BrowserHost::Navigate(const std::wstring& address) {
     IWebBrowser2& control = Control();
     const Bstr url(SysAllocStringLen(address.data(), static_cast<UINT>(address.size())));
     if (!url) {
-        throw Error(SystemMessageText(static_cast<DWORD>(E_OUTOFMEMORY)));
+        ThrowSystemError({}, static_cast<DWORD>(E_OUTOFMEMORY));
     }
     VARIANT missing;
     VariantInit(&missing);

@@ -9,7 +9,7 @@
 
 #include "forms/win32/browser_event_sink.h"
 #include "forms/win32/com_ptr.h"
-#include "forms/win32/control.h"
+#include "forms/win32/control_peer.h"
 #include "forms/win32/ole_site.h"
 #include "forms/win32/window_class.h"
 

@@ -3,8 +3,8 @@
 
 #include "forms/ansi_text.h"
 #include "forms/bounded_wait.h"
-#include "forms/error.h"
 #include "forms/system_wait_clock.h"
+#include "forms/win32/system_error.h"
 
 #include <cstring>
 
@@ -53,7 +53,8 @@ template <class Char> std::basic_string<Char> UpToNul(const LockedBlock& block) 
 OpenClipboardForReading::OpenClipboardForReading(HWND owner, std::uint32_t retryMs) {
     if (!WaitUntil([owner] { return OpenClipboard(owner) != FALSE; }, retryMs, kRetryEveryMs,
                    SleepingSystemClock())) {
-        throw Error(L"Cannot open clipboard");
+        // The holder is another program; the system's text adds nothing for the user.
+        ThrowSystemError(L"Cannot open clipboard", 0);
     }
 }
 

@@ -28,6 +28,10 @@ class ClipboardListener {
     bool WaitForChange(DWORD sequenceBefore, std::uint32_t boundMs,
                        const std::function<bool()>& handleMessages) const;
 
+    // The listening window; it also serves as the owner when the clipboard
+    // is opened for reading.
+    HWND window() const { return window_; }
+
   private:
     HWND window_ = nullptr;
     bool listening_ = false;

@@ -1,24 +1,37 @@
-// The base of the form's controls.
-#include "forms/win32/control.h"
+// The base of the form's controls: the neutral control over its Win32 peer.
+#include "forms/win32/control_peer.h"
 
 #include "forms/win32/system_error.h"
 
 namespace forms {
 
+Control::Control(std::unique_ptr<ControlPeer> peer) : peer_(std::move(peer)) {}
+
+Control::~Control() = default;
+
+NativeWindow Control::handle() const {
+    return peer_->handle();
+}
+
+const ControlPlacement& Control::placement() const {
+    return peer_->placement();
+}
+
 std::wstring Control::Text() const {
-    const int length = GetWindowTextLengthW(hwnd_);
+    const HWND hwnd = peer_->handle();
+    const int length = GetWindowTextLengthW(hwnd);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(hwnd_, text.data(), length + 1);
+    const int copied = GetWindowTextW(hwnd, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
     return text;
 }
 
 void Control::SetText(const std::wstring& text) {
-    SetWindowTextW(hwnd_, text.c_str());
+    SetWindowTextW(peer_->handle(), text.c_str());
 }
 
-void Control::CreateChild(const CreateArgs& args, const wchar_t* windowClass, DWORD style,
-                          DWORD exStyle, void* param) {
+void ControlPeer::CreateChild(const CreateArgs& args, const wchar_t* windowClass, DWORD style,
+                              DWORD exStyle, void* param) {
     id_ = args.id;
     placement_ = args.placement;
     const auto& p = args.placement;

@@ -1,15 +1,15 @@
 // The one place where whatever a handler lets escape ends.
-#include "forms/win32/error_boundary.h"
+#include "forms/error_boundary.h"
 
 #include "forms/ansi_text.h"
 #include "forms/error.h"
-#include "forms/win32/message_boxes.h"
+#include "forms/message_boxes.h"
 #include "forms/module_path.h"
 
 namespace forms {
 namespace {
 
-HWND errorBoxOwner = nullptr;
+NativeWindow errorBoxOwner = nullptr;
 
 } // namespace
 
@@ -22,7 +22,7 @@ void ShowEscapedError() noexcept {
     }
 }
 
-void SetErrorBoxOwner(HWND owner) noexcept {
+void SetErrorBoxOwner(NativeWindow owner) noexcept {
     errorBoxOwner = owner;
 }
 

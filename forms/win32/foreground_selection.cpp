@@ -1,8 +1,8 @@
 // The selection of the program with the focus, taken by the copy keystroke.
-#include "forms/win32/foreground_selection.h"
+#include "forms/foreground_selection.h"
 
-#include "forms/win32/application.h"
 #include "forms/win32/clipboard.h"
+#include "forms/win32/clipboard_listener.h"
 #include "forms/win32/copy_keystroke.h"
 
 #include <windows.h>
@@ -23,16 +23,27 @@ constexpr std::uint32_t kOpenRetryMs = 100;
 
 } // namespace
 
-std::wstring ForegroundSelection::Take(Application& application) {
-    if (!listener_) {
-        listener_.emplace(); // listening before the copy is asked for
+// Wakes the wait as soon as the clipboard changes.
+struct ForegroundSelection::Native {
+    ClipboardListener listener;
+};
+
+ForegroundSelection::ForegroundSelection() = default;
+
+ForegroundSelection::~ForegroundSelection() = default;
+
+// Once the user has let go of the hotkey's modifiers, sends Ctrl+C, waits a
+// bounded time for the clipboard to change, and reads the clipboard's text as
+// it then is (the earlier content when nothing was copied).
+std::wstring ForegroundSelection::Take(const std::function<bool()>& pump) {
+    if (!native_) {
+        native_ = std::make_unique<Native>(); // listening before the copy is asked for
     }
     WaitForModifierKeysUp(kModifiersReleaseBoundMs);
     const DWORD clipboardBefore = GetClipboardSequenceNumber();
     SendCopyKeystroke();
-    listener_->WaitForChange(clipboardBefore, kCopyBoundMs,
-                             [&application] { return application.ProcessMessages(); });
-    return ReadClipboardText(application.MainWindow(), kOpenRetryMs);
+    native_->listener.WaitForChange(clipboardBefore, kCopyBoundMs, pump);
+    return ReadClipboardText(native_->listener.window(), kOpenRetryMs);
 }
 
 } // namespace forms

@@ -1,27 +1,66 @@
 // The top-level window that holds the controls, with the dialog keys.
-#include "forms/win32/form.h"
+#include "forms/win32/form_peer.h"
 
-#include "forms/win32/application.h"
+#include "forms/application.h"
+#include "forms/win32/main_icon_resource.h"
 #include "forms/win32/system_error.h"
 
 namespace forms {
 
-TForm::TForm(Application& owner, const FormDescription& description) : app_(owner) {
-    CreateFormWindow(description);
-}
+TForm::TForm(Application& owner, const FormDescription& description)
+    : app_(owner), peer_(std::make_unique<FormPeer>(owner, description)) {}
 
 TForm::~TForm() {
     DestroyHandle();
 }
 
 void TForm::DestroyHandle() noexcept {
+    peer_->DestroyHandle();
+}
+
+NativeWindow TForm::handle() const {
+    return peer_->handle();
+}
+
+const Scaler& TForm::scale() const {
+    return peer_->scale();
+}
+
+void TForm::AddControl(Control& control, Control* container, const ControlPlacement& placement,
+                       const std::wstring& text) {
+    peer_->AddControl(control.peer(), container ? container->handle() : peer_->handle(), placement,
+                      text);
+}
+
+void TForm::SetDefaultButton(Control& button) {
+    peer_->SetDefaultButton(button.peer());
+}
+
+void TForm::Close() {
+    SendMessageW(peer_->handle(), WM_CLOSE, 0, 0);
+}
+
+void TForm::BringToFront() {
+    SetWindowPos(peer_->handle(), HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOOWNERZORDER);
+}
+
+FormPeer::FormPeer(Application& owner, const FormDescription& description) : app_(owner) {
+    CreateFormWindow(description);
+}
+
+FormPeer::~FormPeer() {
+    DestroyHandle();
+}
+
+void FormPeer::DestroyHandle() noexcept {
     if (hwnd_ && IsWindow(hwnd_)) {
         DestroyWindow(hwnd_);
     }
     hwnd_ = nullptr;
 }
 
-void TForm::CreateFormWindow(const FormDescription& description) {
+void FormPeer::CreateFormWindow(const FormDescription& description) {
     // The font first: its measured line height scales every position and
     // size when the screen is not at 96 pixels per inch.
     ScreenDC screen;
@@ -45,7 +84,7 @@ void TForm::CreateFormWindow(const FormDescription& description) {
     const int height = scale_(description.height);
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    const HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+    const HICON icon = LoadIconW(GetModuleHandleW(nullptr), kMainIconResource);
     const wchar_t* cls =
         TargetWindowClass(description.windowClass, GetSysColorBrush(COLOR_BTNFACE), 0, icon);
     hwnd_ =
@@ -57,8 +96,8 @@ void TForm::CreateFormWindow(const FormDescription& description) {
     }
 }
 
-void TForm::AddControl(Control& control, HWND parent, const ControlPlacement& placement,
-                       const std::wstring& text) {
+void FormPeer::AddControl(ControlPeer& control, HWND parent, const ControlPlacement& placement,
+                          const std::wstring& text) {
     CreateArgs args;
     args.parent = parent;
     args.id = nextId_++;
@@ -68,14 +107,6 @@ void TForm::AddControl(Control& control, HWND parent, const ControlPlacement& pl
     args.scale = scale_;
     control.Create(args);
     controls_.push_back(&control);
-}
-
-void TForm::Close() {
-    SendMessageW(hwnd_, WM_CLOSE, 0, 0);
-}
-
-void TForm::BringToFront() {
-    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOOWNERZORDER);
 }
 
 namespace {
@@ -108,7 +139,7 @@ bool ForTheDialogKeys(const MSG& msg, HWND focus) {
 
 } // namespace
 
-bool TForm::PreTranslateMessage(MSG& msg) {
+bool FormPeer::PreTranslateMessage(MSG& msg) {
     if (!hwnd_) {
         return false;
     }
@@ -119,7 +150,7 @@ bool TForm::PreTranslateMessage(MSG& msg) {
     }
     const bool tab = msg.message == WM_KEYDOWN && msg.wParam == VK_TAB;
     const HWND focus = GetFocus();
-    Control* holder = ControlHolding(focus);
+    ControlPeer* holder = ControlHolding(focus);
     if (holder) {
         if (holder->TranslateKey(msg)) {
             return true;
@@ -140,7 +171,7 @@ bool TForm::PreTranslateMessage(MSG& msg) {
     // Tabbed into a control with windows of its own: it goes on into its
     // content, as a Tab inside it would.
     if (tab && !holder) {
-        if (Control* entered = ControlHolding(GetFocus())) {
+        if (ControlPeer* entered = ControlHolding(GetFocus())) {
             entered->TabbedInto();
         }
     }
@@ -149,7 +180,7 @@ bool TForm::PreTranslateMessage(MSG& msg) {
 
 // The next or previous tab stop after from, focused as the dialog keys do
 // it (an edit box's text selected); null when there is none.
-HWND TForm::FocusNextTabStop(HWND from, bool backwards) {
+HWND FormPeer::FocusNextTabStop(HWND from, bool backwards) {
     const HWND target = GetNextDlgTabItem(hwnd_, from, backwards);
     if (target) {
         SetFocus(target);
@@ -160,15 +191,15 @@ HWND TForm::FocusNextTabStop(HWND from, bool backwards) {
     return target;
 }
 
-void TForm::FocusByTab(HWND from, bool backwards) {
-    if (Control* entered = ControlHolding(FocusNextTabStop(from, backwards))) {
+void FormPeer::FocusByTab(HWND from, bool backwards) {
+    if (ControlPeer* entered = ControlHolding(FocusNextTabStop(from, backwards))) {
         entered->TabbedInto();
     }
 }
 
 // Looked at again only when the focus has moved since the last message: this
 // runs for every message of the thread.
-void TForm::NoticeFocusChange() {
+void FormPeer::NoticeFocusChange() {
     const HWND focus = GetFocus();
     if (focus == syncedFocus_) {
         return;
@@ -177,7 +208,7 @@ void TForm::NoticeFocusChange() {
     syncedFocus_ = focus;
     // Left for another window of this form (not for another program).
     if (previous && focus && IsChild(hwnd_, focus)) {
-        Control* left = ControlHolding(previous);
+        ControlPeer* left = ControlHolding(previous);
         if (left && !left->Holds(focus)) {
             left->FocusLeft();
         }
@@ -187,13 +218,13 @@ void TForm::NoticeFocusChange() {
 
 // As in a dialog: a push button with the focus is the default one, so Enter
 // presses it; with the focus anywhere else the form's default button is.
-void TForm::SyncDefaultButtonWithFocus(HWND focus) {
+void FormPeer::SyncDefaultButtonWithFocus(HWND focus) {
     HWND wanted = defaultButtonId_ ? FindControl(defaultButtonId_) : nullptr;
     if (focus && IsChild(hwnd_, focus) &&
         (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
         wanted = focus;
     }
-    for (Control* control : controls_) {
+    for (ControlPeer* control : controls_) {
         const HWND button = control->handle();
         const LRESULT code = SendMessageW(button, WM_GETDLGCODE, 0, 0);
         if ((code & DLGC_DEFPUSHBUTTON) && button != wanted) {
@@ -204,11 +235,11 @@ void TForm::SyncDefaultButtonWithFocus(HWND focus) {
     }
 }
 
-Control* TForm::ControlHolding(HWND window) const {
+ControlPeer* FormPeer::ControlHolding(HWND window) const {
     if (!window) {
         return nullptr;
     }
-    for (Control* control : controls_) {
+    for (ControlPeer* control : controls_) {
         if (control->TakesKeysFirst() && control->Holds(window)) {
             return control;
         }
@@ -216,8 +247,8 @@ Control* TForm::ControlHolding(HWND window) const {
     return nullptr;
 }
 
-HWND TForm::FindControl(int id) const {
-    for (Control* control : controls_) {
+HWND FormPeer::FindControl(int id) const {
+    for (ControlPeer* control : controls_) {
         if (control->id() == id) {
             return control->handle();
         }
@@ -225,10 +256,10 @@ HWND TForm::FindControl(int id) const {
     return nullptr;
 }
 
-LRESULT TForm::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FormPeer::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
-        for (Control* control : controls_) {
+        for (ControlPeer* control : controls_) {
             if (control->id() == LOWORD(wParam)) {
                 control->HandleCommand(HIWORD(wParam));
                 return 0;
@@ -242,7 +273,7 @@ LRESULT TForm::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             // Entering a control with windows of its own is told by the
             // caller of the dialog keys (PreTranslateMessage), once.
             HWND from = GetFocus();
-            if (Control* holder = ControlHolding(from)) {
+            if (ControlPeer* holder = ControlHolding(from)) {
                 from = holder->handle();
             }
             FocusNextTabStop(from, wParam != 0);
@@ -256,7 +287,7 @@ LRESULT TForm::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         AlignControls();
         return 0;
     case WM_ACTIVATE:
-        for (Control* control : controls_) {
+        for (ControlPeer* control : controls_) {
             control->FrameActivated(LOWORD(wParam) != WA_INACTIVE);
         }
         if (LOWORD(wParam) == WA_INACTIVE) {
@@ -293,11 +324,11 @@ LRESULT TForm::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 // Top-aligned children keep their height and span the client width;
 // the client-aligned one fills what is left below them.
-void TForm::AlignControls() {
+void FormPeer::AlignControls() {
     RECT client;
     GetClientRect(hwnd_, &client);
     int top = 0;
-    for (Control* control : controls_) {
+    for (ControlPeer* control : controls_) {
         if (GetParent(control->handle()) != hwnd_) {
             continue;
         }
@@ -318,7 +349,7 @@ void TForm::AlignControls() {
     }
 }
 
-void TForm::FocusFirstControl() {
+void FormPeer::FocusFirstControl() {
     const HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
     if (first) {
         SetFocus(first);

@@ -1,5 +1,7 @@
 // The standard error box and the simple message box.
-#include "forms/win32/message_boxes.h"
+#include "forms/message_boxes.h"
+
+#include <windows.h>
 
 #include "forms/error_text.h"
 
@@ -54,16 +56,16 @@ thread_local HHOOK CentreNextBoxOnScreen::current_ = nullptr;
 
 } // namespace
 
-void ShowErrorBox(HWND owner, const std::wstring& message, const std::wstring& title) {
+void ShowErrorBox(NativeWindow owner, const std::wstring& message, const std::wstring& title) {
     MessageBoxW(owner, ErrorBoxText(message).c_str(), title.c_str(), MB_OK | MB_ICONERROR);
 }
 
-void ShowSimpleMessage(HWND owner, const std::wstring& text, const std::wstring& title) {
+void ShowSimpleMessage(NativeWindow owner, const std::wstring& text, const std::wstring& title) {
     CentreNextBoxOnScreen centre;
     MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK);
 }
 
-void ShowAnsiMessageBox(HWND owner, const std::string& text, const char* caption,
+void ShowAnsiMessageBox(NativeWindow owner, const std::string& text, const char* caption,
                         MessageIcon icon) {
     MessageBoxA(owner, text.c_str(), caption,
                 icon == MessageIcon::Information ? MB_ICONINFORMATION : MB_ICONERROR);

@@ -1,7 +1,12 @@
-// The framed group of radio buttons that picks the direction.
-#include "forms/win32/radio_group.h"
+// The framed group of radio buttons that picks the direction: a window of our
+// own class holding a standard group box and the radio buttons.
+#include "forms/win32/radio_group_peer.h"
 
+#include "forms/win32/control_peer.h"
 #include "forms/win32/system_error.h"
+#include "forms/win32/window_class.h"
+
+#include <vector>
 
 namespace forms {
 namespace {
@@ -18,9 +23,38 @@ HWND CreateItemWindow(HWND parent, const wchar_t* text, DWORD style, int id, con
     return window;
 }
 
+// The frame and caption are a standard group box, so anything that reads the
+// window (accessibility tools among them) finds a group with its items. The
+// group's own window holds the caption as its text and answers WM_SETFONT and
+// WM_GETFONT.
+class RadioGroupPeer final : public ControlPeer, private MessageTarget {
+  public:
+    explicit RadioGroupPeer(TRadioGroup& group) : group_(group) {}
+
+    void Create(const CreateArgs& args) override;
+
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    HWND ItemHandle(int index) const;
+    HWND GroupBoxHandle() const { return groupBox_; }
+
+  private:
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void KeepTabStopOnSelection();
+
+    TRadioGroup& group_;
+    HWND groupBox_ = nullptr;
+    std::vector<HWND> buttons_;
+    WindowFont font_;
+};
+
+RadioGroupPeer& PeerOf(const TRadioGroup& group) {
+    return static_cast<RadioGroupPeer&>(group.peer());
+}
+
 } // namespace
 
-void TRadioGroup::Create(const CreateArgs& args) {
+void RadioGroupPeer::Create(const CreateArgs& args) {
     const wchar_t* cls = TargetWindowClass(L"TranslatorRadioGroup", GetSysColorBrush(COLOR_BTNFACE),
                                            CS_HREDRAW | CS_VREDRAW);
     CreateArgs container = args;
@@ -35,21 +69,21 @@ void TRadioGroup::Create(const CreateArgs& args) {
 
     // Items share the room below the caption line evenly, in one column.
     const int lineHeight = 13;
-    const int itemCount = static_cast<int>(Items.size());
+    const int itemCount = static_cast<int>(group_.Items.size());
     const int room = p.height - lineHeight - 5;
     const int itemHeight = itemCount > 0 ? room / itemCount : 0;
     const int top = lineHeight + 1 + (itemCount > 0 ? (room % itemCount) / 2 : 0);
     for (int i = 0; i < itemCount; ++i) {
-        buttons_.push_back(CreateItemWindow(hwnd_, Items[static_cast<std::size_t>(i)].c_str(),
-                                            BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), i + 1,
-                                            args.scale, 8, top + i * itemHeight, p.width - 16,
-                                            itemHeight));
+        buttons_.push_back(
+            CreateItemWindow(hwnd_, group_.Items[static_cast<std::size_t>(i)].c_str(),
+                             BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), i + 1, args.scale, 8,
+                             top + i * itemHeight, p.width - 16, itemHeight));
     }
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
-    SetItemIndex(InitialIndex);
+    SetItemIndex(group_.InitialIndex);
 }
 
-int TRadioGroup::ItemIndex() const {
+int RadioGroupPeer::ItemIndex() const {
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         if (SendMessageW(buttons_[i], BM_GETCHECK, 0, 0) == BST_CHECKED) {
             return static_cast<int>(i);
@@ -58,7 +92,7 @@ int TRadioGroup::ItemIndex() const {
     return -1;
 }
 
-void TRadioGroup::SetItemIndex(int index) {
+void RadioGroupPeer::SetItemIndex(int index) {
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         SendMessageW(buttons_[i], BM_SETCHECK,
                      static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -72,6 +106,24 @@ void TRadioGroup::SetItemText(int index, const std::wstring& text) {
     }
 }
 
+TRadioGroup::TRadioGroup() : Control(std::make_unique<RadioGroupPeer>(*this)) {}
+
+int TRadioGroup::ItemIndex() const {
+    return PeerOf(*this).ItemIndex();
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+    PeerOf(*this).SetItemIndex(index);
+}
+
+NativeWindow TRadioGroup::ItemHandle(int index) const {
+    return PeerOf(*this).ItemHandle(index);
+}
+
+HWND GroupBoxOf(const TRadioGroup& group) {
+    return PeerOf(group).GroupBoxHandle();
+}
+
 std::wstring TRadioGroup::ItemText(int index) const {
     const HWND item = ItemHandle(index);
     if (!item) {
@@ -83,14 +135,14 @@ std::wstring TRadioGroup::ItemText(int index) const {
     return text;
 }
 
-HWND TRadioGroup::ItemHandle(int index) const {
+HWND RadioGroupPeer::ItemHandle(int index) const {
     return index >= 0 && index < static_cast<int>(buttons_.size())
                ? buttons_[static_cast<std::size_t>(index)]
                : nullptr;
 }
 
 // Tab reaches the group at its selected item (the first one when none is).
-void TRadioGroup::KeepTabStopOnSelection() {
+void RadioGroupPeer::KeepTabStopOnSelection() {
     const int selected = ItemIndex();
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const bool stop =
@@ -101,7 +153,7 @@ void TRadioGroup::KeepTabStopOnSelection() {
     }
 }
 
-LRESULT TRadioGroup::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT RadioGroupPeer::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (font_.Answer(hwnd, message, wParam, lParam, result)) {
         if (message == WM_SETFONT) {

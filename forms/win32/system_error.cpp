@@ -31,7 +31,9 @@ std::wstring SystemMessageText(DWORD code) {
 std::wstring SystemErrorText(std::wstring_view whatFailed, DWORD code) {
     std::wstring text(whatFailed);
     if (code != 0) {
-        text += L": ";
+        if (!text.empty()) {
+            text += L": ";
+        }
         text += SystemMessageText(code);
     }
     return text;

@@ -14,7 +14,8 @@ namespace forms {
 std::wstring SystemMessageText(DWORD code);
 
 // "what failed: the system's text"; just "what failed" for code 0, which
-// some calls leave when they fail without a reason.
+// some calls leave when they fail without a reason; just the system's text
+// when what failed goes without saying (an empty whatFailed).
 std::wstring SystemErrorText(std::wstring_view whatFailed, DWORD code);
 
 // Throws forms::Error with SystemErrorText for the code.

@@ -1,7 +1,8 @@
-// The main window's icon in the notification area.
-#include "forms/win32/tray_icon.h"
+// The main window's icon in the notification area, over the shell's
+// Shell_NotifyIcon.
+#include "forms/win32/tray_icon_peer.h"
 
-#include "forms/win32/error_boundary.h"
+#include "forms/guarded.h"
 
 namespace forms {
 
@@ -39,8 +40,8 @@ NOTIFYICONDATAW IconData(HWND window, UINT id, UINT callbackMessage, HICON icon)
 
 } // namespace
 
-TrayIcon::TrayIcon(HWND mainWindow, const TrayIconSettings& settings)
-    : mainWindow_(mainWindow), settings_(settings) {
+TrayIconPeer::TrayIconPeer(TrayIcon& tray, HWND mainWindow, const TrayIconSettings& settings)
+    : tray_(tray), mainWindow_(mainWindow), settings_(settings) {
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     if (mainWindow_)
         watch_.Watch(mainWindow_);
@@ -48,7 +49,7 @@ TrayIcon::TrayIcon(HWND mainWindow, const TrayIconSettings& settings)
         SetIconVisible(true);
 }
 
-TrayIcon::~TrayIcon() {
+TrayIconPeer::~TrayIconPeer() {
     watch_.Stop();
     if (iconVisible_)
         DeleteIcon();
@@ -56,13 +57,13 @@ TrayIcon::~TrayIcon() {
         DestroyWindow(callbackWindow_);
 }
 
-HWND TrayIcon::CallbackWindow() {
+HWND TrayIconPeer::CallbackWindow() {
     if (!callbackWindow_)
         CreateCallbackWindow();
     return callbackWindow_;
 }
 
-void TrayIcon::CreateCallbackWindow() {
+void TrayIconPeer::CreateCallbackWindow() {
     // A hidden top-level window: it gets the shell's broadcast of
     // "TaskbarCreated", which message-only windows never see (they receive no
     // broadcast messages: "Message-Only Windows", Window Features).
@@ -79,7 +80,7 @@ void TrayIcon::CreateCallbackWindow() {
         ChangeWindowMessageFilterEx(callbackWindow_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
 }
 
-void TrayIcon::SetIconVisible(bool visible) {
+void TrayIconPeer::SetIconVisible(bool visible) {
     if (visible == iconVisible_)
         return;
     if (visible)
@@ -89,7 +90,7 @@ void TrayIcon::SetIconVisible(bool visible) {
     iconVisible_ = visible;
 }
 
-void TrayIcon::AddIcon() {
+void TrayIconPeer::AddIcon() {
     if (!callbackWindow_)
         CreateCallbackWindow();
     NOTIFYICONDATAW data = IconData(callbackWindow_, kIconId, kCallbackMessage, settings_.icon);
@@ -107,13 +108,13 @@ void TrayIcon::AddIcon() {
     }
 }
 
-void TrayIcon::DeleteIcon() {
+void TrayIconPeer::DeleteIcon() {
     NOTIFYICONDATAW data = IconData(callbackWindow_, kIconId, kCallbackMessage, settings_.icon);
     data.uFlags = 0;
     Record(NIM_DELETE, shellNotify_(NIM_DELETE, &data));
 }
 
-void TrayIcon::Record(DWORD message, BOOL result) {
+void TrayIconPeer::Record(DWORD message, BOOL result) {
     // Called from the destructor too: nothing may escape.
     Guarded([&] {
         if (OnShellCall)
@@ -121,14 +122,14 @@ void TrayIcon::Record(DWORD message, BOOL result) {
     });
 }
 
-void TrayIcon::MinimizeToTray() {
+void TrayIconPeer::MinimizeToTray() {
     // Hiding the window hides its task-bar entry too: it is an unowned
     // top-level window.
     ShowWindow(mainWindow_, SW_HIDE);
     SetIconVisible(true);
 }
 
-void TrayIcon::RestoreFromTray() {
+void TrayIconPeer::RestoreFromTray() {
     if (!IsWindow(mainWindow_))
         return;
     // A minimised window comes back in the state it had before: normal, or
@@ -140,34 +141,51 @@ void TrayIcon::RestoreFromTray() {
     SetForegroundWindow(mainWindow_);
 }
 
-LRESULT TrayIcon::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TrayIconPeer::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kCallbackMessage || (message == taskbarCreated_ && taskbarCreated_ != 0))
         return HandleCallback(message, wParam, lParam);
     return DefaultHandling(hwnd, message, wParam, lParam);
 }
 
-LRESULT TrayIcon::HandleCallback(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TrayIconPeer::HandleCallback(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreated_) {
         // The new task bar knows no icon: add it again if it counts as shown.
         if (iconVisible_)
             AddIcon();
         return 0;
     }
-    if (wParam != kIconId || !clickRule_.Feed(MouseEventOf(lParam)) || !OnClick)
+    if (wParam != kIconId || !clickRule_.Feed(MouseEventOf(lParam)) || !tray_.OnClick)
         return 0;
     // OnClick may destroy this component: it runs from a copy, and nothing
     // of the component is touched afterwards.
-    const auto onClick = OnClick;
+    const auto onClick = tray_.OnClick;
     onClick();
     return 0;
 }
 
-LRESULT TrayIcon::MainWindowWatch::HandleMessage(HWND hwnd, UINT message, WPARAM wParam,
-                                                 LPARAM lParam) {
+LRESULT TrayIconPeer::MainWindowWatch::HandleMessage(HWND hwnd, UINT message, WPARAM wParam,
+                                                     LPARAM lParam) {
     const LRESULT result = DefaultHandling(hwnd, message, wParam, lParam);
     if (message == WM_SIZE && wParam == SIZE_MINIMIZED && tray_.settings_.minimizeToTray)
         tray_.MinimizeToTray();
     return result;
+}
+
+TrayIcon::TrayIcon(NativeWindow mainWindow, const TrayIconSettings& settings)
+    : peer_(std::make_unique<TrayIconPeer>(*this, mainWindow, settings)) {}
+
+TrayIcon::~TrayIcon() = default;
+
+void TrayIcon::RestoreFromTray() {
+    peer_->RestoreFromTray();
+}
+
+void TrayIcon::SetIconVisible(bool visible) {
+    peer_->SetIconVisible(visible);
+}
+
+bool TrayIcon::IconVisible() const {
+    return peer_->IconVisible();
 }
 
 } // namespace forms

@@ -1,7 +1,7 @@
 // Windows whose messages go to C++ objects.
 #include "forms/win32/window_class.h"
 
-#include "forms/win32/error_boundary.h"
+#include "forms/error_boundary.h"
 #include "forms/win32/system_error.h"
 
 #include <commctrl.h>

@@ -11,8 +11,9 @@
 namespace hotkey {
 namespace {
 
+// The box shows the system's text alone: the file's name is known to the user.
 [[noreturn]] void ThrowLastError() {
-    throw forms::Error(forms::SystemMessageText(GetLastError()));
+    forms::ThrowLastError({});
 }
 
 // An open file handle, closed on destruction unless Close() took it.

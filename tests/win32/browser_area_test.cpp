@@ -6,6 +6,7 @@
 // takes what the page wants (arrows, Page Down, Backspace, Ctrl+C, Tab
 // between links) in IOleInPlaceActiveObject::TranslateAccelerator and asks
 // for the keys of a focused text field through WM_GETDLGCODE.
+#include "forms/win32/browser_control_peer.h"
 #include "forms/win32/browser_event_sink.h"
 #include "tests/win32/support/keyboard.h"
 #include "tests/win32/support/main_window.h"
@@ -40,7 +41,7 @@ class PageInWindow {
         control_ = std::make_unique<TestBrowserControlClass>();
         control_->behaviour().takesKeys = takesKeys;
         control_->behaviour().windowWants = windowWants;
-        form().mzGecko.host().UseControlClass(TestBrowserControlClass::Id());
+        forms::HostOf(form().mzGecko).UseControlClass(TestBrowserControlClass::Id());
         form().Editbox1.SetText(L"Haus");
         SendMessageW(form().Button1.handle(), BM_CLICK, 0, 0);
         window_.Pump(50);
@@ -285,7 +286,7 @@ TEST(BrowserArea, ClosingTakesTheControlDownAndLetsGoOfIt) {
     auto control = std::make_unique<TestBrowserControlClass>();
     {
         MainWindow window;
-        window.form().mzGecko.host().UseControlClass(TestBrowserControlClass::Id());
+        forms::HostOf(window.form().mzGecko).UseControlClass(TestBrowserControlClass::Id());
         window.form().Editbox1.SetText(L"Haus");
         SendMessageW(window.form().Button1.handle(), BM_CLICK, 0, 0);
         SetFocus(control->Window());

@@ -1,14 +1,16 @@
 // Every wrapper that routes a window's messages to itself, destroyed in the
 // order a real shutdown uses and out of it: no message may ever reach a
 // wrapper that is gone. The routing's guard counts any that would.
-#include "forms/win32/application.h"
+#include "forms/application.h"
+#include "forms/main_icon.h"
+#include "forms/panel.h"
+#include "forms/radio_group.h"
 #include "forms/win32/browser_host.h"
-#include "forms/win32/main_icon.h"
-#include "forms/win32/panel.h"
-#include "forms/win32/radio_group.h"
-#include "forms/win32/tray_icon.h"
+#include "forms/win32/control_peer.h"
+#include "forms/win32/tray_icon_peer.h"
 #include "forms/win32/window_class.h"
-#include "hotkey/win32/hotkey_manager.h"
+#include "hotkey/hotkey_manager.h"
+#include "hotkey/win32/hotkey_window.h"
 #include "tests/win32/support/message_pump.h"
 #include "tests/win32/support/plain_window.h"
 #include "ui/unit1.h"
@@ -47,7 +49,7 @@ void ChildControl(Order order, const std::function<void(Wrapper&)>& setUp) {
     args.id = 100;
     args.placement = {8, 8, 160, 97};
     args.text = L"Caption";
-    wrapper->Create(args);
+    wrapper->peer().Create(args);
     const HWND window = wrapper->handle();
     ASSERT_TRUE(IsWindow(window));
     Settle();
@@ -99,7 +101,7 @@ void TrayIcon(Order order) {
         std::make_unique<forms::TrayIcon>(main->hwnd, forms::TrayIconSettings{icon.handle()});
     ShowWindow(main->hwnd, SW_MINIMIZE); // the icon and its window come now
     Settle();
-    const HWND callbackWindow = tray->CallbackWindow();
+    const HWND callbackWindow = tray->peer().CallbackWindow();
     ASSERT_TRUE(IsWindow(callbackWindow));
     if (order == Order::WindowFirst) {
         main.reset();
@@ -114,7 +116,7 @@ void TrayIcon(Order order) {
 
 void HotKeyWindow(Order order) {
     auto manager = std::make_unique<THotKeyManager>();
-    const HWND window = manager->handle();
+    const HWND window = hotkey::HotKeyWindowOf(manager->system());
     ASSERT_TRUE(IsWindow(window));
     if (order == Order::WindowFirst) {
         DestroyWindow(window);

@@ -1,8 +1,11 @@
 // Whatever a handler lets escape, wherever it runs, ends in one standard
 // error box with the error's text, and the program goes on.
-#include "forms/win32/application.h"
+#include "forms/application.h"
 #include "forms/error.h"
-#include "forms/win32/form.h"
+#include "forms/form.h"
+#include "forms/win32/browser_control_peer.h"
+#include "forms/win32/tray_icon_peer.h"
+#include "hotkey/win32/hotkey_window.h"
 #include "tests/win32/support/box_watcher.h"
 #include "tests/win32/support/local_http_server.h"
 #include "tests/win32/support/main_window.h"
@@ -62,8 +65,8 @@ const Thrower kThrowers[] = {
      }},
     {"tray click",
      [](MainWindow& w, const std::function<void()>& raise) {
-         auto& tray = w.form().CoolTrayIcon1;
-         tray.OnClick = raise;
+         w.form().CoolTrayIcon1.OnClick = raise;
+         auto& tray = w.form().CoolTrayIcon1.peer();
          PostMessageW(tray.CallbackWindow(), tray.CallbackMessage(), tray.IconId(), WM_LBUTTONDOWN);
          PostMessageW(tray.CallbackWindow(), tray.CallbackMessage(), tray.IconId(), WM_LBUTTONUP);
      }},
@@ -74,12 +77,15 @@ const Thrower kThrowers[] = {
          const std::uint16_t id = manager.RegisterGlobalHotKey(0x4000 + 0x2000 + VK_F11);
          ASSERT_NE(id, 0);
          manager.OnHotKeyPressed = [raise](HotKey, std::uint16_t) { raise(); };
-         PostMessageW(manager.handle(), WM_HOTKEY, id, MAKELPARAM(MOD_CONTROL | MOD_SHIFT, VK_F11));
+         PostMessageW(hotkey::HotKeyWindowOf(manager.system()), WM_HOTKEY, id,
+                      MAKELPARAM(MOD_CONTROL | MOD_SHIFT, VK_F11));
      }},
     {"browser event",
      [](MainWindow& w, const std::function<void()>& raise) {
          static testsupport::LocalHttpServer server;
-         w.form().mzGecko.host().OnBeforeNavigate = [raise](const std::wstring&) { raise(); };
+         forms::HostOf(w.form().mzGecko).OnBeforeNavigate = [raise](const std::wstring&) {
+             raise();
+         };
          w.form().mzGecko.Navigate(server.base() + L"/boundary");
      }},
 };
@@ -104,7 +110,7 @@ TEST(ErrorBoundary, WhatEscapesARunningHandlerIsShownOnceAndTheWindowGoesOn) {
             EXPECT_EQ(testsupport::FindMessageBox(GetCurrentProcessId()), nullptr);
             EXPECT_FALSE(w.terminated);
             const std::size_t before = w.navigations.size();
-            w.form().mzGecko.host().OnBeforeNavigate = [&w](const std::wstring& address) {
+            forms::HostOf(w.form().mzGecko).OnBeforeNavigate = [&w](const std::wstring& address) {
                 w.navigations.push_back(address);
             };
             w.form().Editbox1.SetText(L"Haus");

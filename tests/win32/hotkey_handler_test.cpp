@@ -4,6 +4,7 @@
 // our own focused edit box, and a hotkey value that is not ours.
 
 #include "forms/win32/clipboard.h"
+#include "hotkey/win32/hotkey_window.h"
 #include "lookup/query_address.h"
 #include "tests/win32/support/child_process.h"
 #include "tests/win32/support/clipboard_content.h"
@@ -91,7 +92,8 @@ TEST_F(HotKeyHandler, PressesThatComeTogetherRunOneAfterTheOtherInOrder) {
     ASSERT_EQ(GetForegroundWindow(), target.window());
     const DWORD clipboardBefore = GetClipboardSequenceNumber();
     for (int i = 0; i < 3; ++i) {
-        PostMessageW(manager.handle(), WM_HOTKEY, 1, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'T'));
+        PostMessageW(hotkey::HotKeyWindowOf(manager.system()), WM_HOTKEY, 1,
+                     MAKELPARAM(MOD_CONTROL | MOD_ALT, 'T'));
     }
     ASSERT_TRUE(w().PumpUntil([&] { return runs == 3 && depth == 0; }, 10000));
     EXPECT_EQ(deepest, 1) << "a run started inside another";

@@ -2,7 +2,9 @@
 // pressed combination, and giving the combination up on destruction.
 
 #include "forms/error.h"
-#include "hotkey/win32/hotkey_manager.h"
+#include "hotkey/hotkey_manager.h"
+#include "hotkey/win32/hotkey_window.h"
+#include "tests/win32/support/box_watcher.h"
 #include "tests/win32/support/child_process.h"
 #include "tests/win32/support/hotkey_road.h"
 #include "tests/win32/support/test_paths.h"
@@ -27,6 +29,11 @@ constexpr UINT kVirtualKey = 0x78;
 std::optional<DWORD> RegisterFromOtherProcess(UINT modifiers, UINT virtualKey) {
     return testsupport::RunProcess(L"\"" + testsupport::ExeDir() + L"hotkey_try_register.exe\" " +
                                    std::to_wstring(modifiers) + L" " + std::to_wstring(virtualKey));
+}
+
+// The window the system reports the manager's presses to.
+HWND WindowOf(THotKeyManager& manager) {
+    return hotkey::HotKeyWindowOf(manager.system());
 }
 
 struct Press {
@@ -71,12 +78,12 @@ TEST(HotKeyManager, RefusedRegistrationGivesZeroAndRecordsNothing) {
     second.OnHotKeyPressed = [&](HotKey hotKey, std::uint16_t index) {
         presses.push_back({hotKey, index});
     };
-    SendMessageW(second.handle(), WM_HOTKEY, 1, MAKELPARAM(kModifiers, kVirtualKey));
+    SendMessageW(WindowOf(second), WM_HOTKEY, 1, MAKELPARAM(kModifiers, kVirtualKey));
     EXPECT_TRUE(presses.empty());
     // The holder is unaffected and still raises its event.
     int held = 0;
     holder.OnHotKeyPressed = [&](HotKey, std::uint16_t) { ++held; };
-    SendMessageW(holder.handle(), WM_HOTKEY, 1, MAKELPARAM(kModifiers, kVirtualKey));
+    SendMessageW(WindowOf(holder), WM_HOTKEY, 1, MAKELPARAM(kModifiers, kVirtualKey));
     EXPECT_EQ(held, 1);
 }
 
@@ -102,7 +109,8 @@ TEST(HotKeyManager, PressedCombinationRaisesTheEvent) {
 
 TEST(HotKeyManager, OnlyARegisteredValueRaisesTheEvent) {
     THotKeyManager manager;
-    ASSERT_NE(manager.RegisterGlobalHotKey(kHotKey), 0);
+    const std::uint16_t id = manager.RegisterGlobalHotKey(kHotKey);
+    ASSERT_NE(id, 0);
     std::vector<Press> presses;
     manager.OnHotKeyPressed = [&](HotKey hotKey, std::uint16_t index) {
         presses.push_back({hotKey, index});
@@ -119,16 +127,45 @@ TEST(HotKeyManager, OnlyARegisteredValueRaisesTheEvent) {
         {0, kVirtualKey},
     };
     for (const auto& u : unlisted) {
-        SendMessageW(manager.handle(), WM_HOTKEY, 1, MAKELPARAM(u.modifiers, u.virtualKey));
+        SendMessageW(WindowOf(manager), WM_HOTKEY, 1, MAKELPARAM(u.modifiers, u.virtualKey));
     }
     EXPECT_TRUE(presses.empty());
-    // The index is the low word of wParam, whatever the id; flags beyond the
-    // four modifiers are ignored.
-    SendMessageW(manager.handle(), WM_HOTKEY, 0x12345,
+    // The index is the combination's registration id, whatever id the
+    // message carries; flags beyond the four modifiers are ignored.
+    SendMessageW(WindowOf(manager), WM_HOTKEY, 0x12345,
                  MAKELPARAM(kModifiers | 0x4000, kVirtualKey));
     ASSERT_EQ(presses.size(), 1u);
     EXPECT_EQ(presses[0].hotKey, kHotKey);
-    EXPECT_EQ(presses[0].index, 0x2345);
+    EXPECT_EQ(presses[0].index, id);
+}
+
+TEST(HotKeyManager, AnErrorEscapingAHandlerIsShownAndLaterPressesAreStillRaisedInOrder) {
+    THotKeyManager manager;
+    const std::uint16_t first = manager.RegisterGlobalHotKey(kHotKey);
+    const std::uint16_t second = manager.RegisterGlobalHotKey(0x8000 + 0x2000 + 0x77);
+    ASSERT_NE(first, 0);
+    ASSERT_NE(second, 0);
+    std::vector<std::uint16_t> raised;
+    manager.OnHotKeyPressed = [&](HotKey, std::uint16_t index) {
+        raised.push_back(index);
+        if (raised.size() == 1) {
+            throw forms::Error(L"The first press failed");
+        }
+    };
+    // Three presses wait in the queue before the first is raised.
+    const HWND window = WindowOf(manager);
+    PostMessageW(window, WM_HOTKEY, first, MAKELPARAM(kModifiers, kVirtualKey));
+    PostMessageW(window, WM_HOTKEY, second, MAKELPARAM(MOD_ALT | MOD_SHIFT, 0x77));
+    PostMessageW(window, WM_HOTKEY, first, MAKELPARAM(kModifiers, kVirtualKey));
+    testsupport::BoxWatcher watcher;
+    PumpMessagesUntil([&] { return watcher.Done() && raised.size() == 3; }, 10000);
+    const auto box = watcher.Wait();
+    ASSERT_TRUE(box.has_value()) << "no error box";
+    EXPECT_EQ(box->text, L"The first press failed.");
+    EXPECT_EQ(raised, (std::vector<std::uint16_t>{first, second, first}));
+    // Nothing more is raised after the queue has run out.
+    PumpMessagesUntil([] { return false; }, 200);
+    EXPECT_EQ(raised.size(), 3u);
 }
 
 TEST(HotKeyManager, ParsesWithTheActiveLayout) {

@@ -1,4 +1,7 @@
 // The real main window, built in this process as the program builds it.
+#include "forms/win32/control_peer.h"
+#include "forms/win32/form_peer.h"
+#include "forms/win32/radio_group_peer.h"
 #include "lookup/addresses.h"
 #include "tests/win32/support/box_watcher.h"
 #include "tests/win32/support/keyboard.h"
@@ -116,7 +119,7 @@ TEST(MainWindowLayout, EveryControlAnswersWithTheWindowsFontAndReadsBackItsText)
         {"Button1", f.Button1.handle(), L"Translate"},
         {"ComboBox1", f.ComboBox1.handle(), L"english -> german or german -> english"},
         {"RadioGroup1", f.RadioGroup1.handle(), L"Translate from"},
-        {"RadioGroup1's frame", f.RadioGroup1.GroupBoxHandle(), L"Translate from"},
+        {"RadioGroup1's frame", forms::GroupBoxOf(f.RadioGroup1), L"Translate from"},
         {"RadioGroup1's item 0", f.RadioGroup1.ItemHandle(0), L"English to german"},
         {"RadioGroup1's item 2", f.RadioGroup1.ItemHandle(2), L"Auto"},
         {"Editbox1", f.Editbox1.handle(), L""},
@@ -127,11 +130,11 @@ TEST(MainWindowLayout, EveryControlAnswersWithTheWindowsFontAndReadsBackItsText)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(IsWindow(c.hwnd));
-        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(c.hwnd, WM_GETFONT, 0, 0)), f.font());
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(c.hwnd, WM_GETFONT, 0, 0)), f.peer().font());
         EXPECT_EQ(WindowText(c.hwnd), c.text);
     }
     // The group's frame is a standard group box holding the items, as in a dialog.
-    const HWND frame = f.RadioGroup1.GroupBoxHandle();
+    const HWND frame = forms::GroupBoxOf(f.RadioGroup1);
     EXPECT_EQ(GetWindowLongW(frame, GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
     EXPECT_EQ(GetParent(frame), f.RadioGroup1.handle());
     EXPECT_EQ(GetParent(f.RadioGroup1.ItemHandle(0)), f.RadioGroup1.handle());
@@ -167,7 +170,7 @@ TEST(MainWindowState, StartState) {
     EXPECT_EQ(f.RadioGroup1.ItemText(1), L"German to English");
     EXPECT_EQ(f.RadioGroup1.ItemText(2), L"Auto");
     EXPECT_EQ(GetFocus(), f.Button1.handle());
-    EXPECT_EQ(LOWORD(SendMessageW(w.handle(), DM_GETDEFID, 0, 0)), f.Button1.id());
+    EXPECT_EQ(LOWORD(SendMessageW(w.handle(), DM_GETDEFID, 0, 0)), f.Button1.peer().id());
     EXPECT_TRUE(w.navigations.empty());
 }
 

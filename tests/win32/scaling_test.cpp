@@ -1,5 +1,6 @@
 // The main window on a screen with 120 pixels per inch: the font and then
 // every position and size grow with the measured line height.
+#include "forms/win32/form_peer.h"
 #include "tests/win32/support/child_process.h"
 #include "tests/win32/support/main_window.h"
 #include "tests/win32/support/test_paths.h"
@@ -52,7 +53,7 @@ void ReportLayout(const std::wstring& file) {
     auto& f = w.form();
     const HDC dc = GetDC(nullptr);
     const int ppi = GetDeviceCaps(dc, LOGPIXELSY);
-    const HGDIOBJ old = SelectObject(dc, f.font());
+    const HGDIOBJ old = SelectObject(dc, f.peer().font());
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     SelectObject(dc, old);

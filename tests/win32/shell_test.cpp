@@ -1,4 +1,5 @@
 // The real main window's shell pieces: the About box and the tray.
+#include "forms/win32/tray_icon_peer.h"
 #include "tests/win32/support/box_watcher.h"
 #include "tests/win32/support/main_window.h"
 #include "tests/win32/support/plain_window.h"
@@ -102,12 +103,12 @@ TEST(Tray, MinimisingHidesTheWindowAndAClickBringsItBackAsItWasToTheFront) {
         w.Pump(100);
         SetUserState(f);
         const WindowState before = StateOf(f);
-        EXPECT_FALSE(ShellHasIcon(tray.CallbackWindow(), tray.IconId()));
+        EXPECT_FALSE(ShellHasIcon(tray.peer().CallbackWindow(), tray.peer().IconId()));
 
         SendMessageW(w.handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         ASSERT_TRUE(w.PumpUntil([&] { return !IsWindowVisible(w.handle()); }));
         EXPECT_TRUE(tray.IconVisible());
-        EXPECT_TRUE(ShellHasIcon(tray.CallbackWindow(), tray.IconId()));
+        EXPECT_TRUE(ShellHasIcon(tray.peer().CallbackWindow(), tray.peer().IconId()));
 
         // Another window has the foreground while the main window is away.
         // Another window, to stand in front of the main window.
@@ -117,7 +118,8 @@ TEST(Tray, MinimisingHidesTheWindowAndAClickBringsItBackAsItWasToTheFront) {
 
         // A left click on the icon, as the shell reports it.
         for (UINT mouse : {WM_LBUTTONDOWN, WM_LBUTTONUP}) {
-            SendMessageW(tray.CallbackWindow(), tray.CallbackMessage(), tray.IconId(), mouse);
+            SendMessageW(tray.peer().CallbackWindow(), tray.peer().CallbackMessage(),
+                         tray.peer().IconId(), mouse);
         }
         EXPECT_TRUE(IsWindowVisible(w.handle()));
         EXPECT_FALSE(IsIconic(w.handle()));
@@ -126,13 +128,14 @@ TEST(Tray, MinimisingHidesTheWindowAndAClickBringsItBackAsItWasToTheFront) {
         EXPECT_TRUE(StateOf(f) == before);
         EXPECT_TRUE(w.navigations.empty());
         // The icon stays.
-        EXPECT_TRUE(ShellHasIcon(tray.CallbackWindow(), tray.IconId()));
+        EXPECT_TRUE(ShellHasIcon(tray.peer().CallbackWindow(), tray.peer().IconId()));
 
         // A click while shown, behind another window: to the front again.
         SetForegroundWindow(other.hwnd);
         ASSERT_TRUE(w.PumpUntil([&] { return GetForegroundWindow() == other.hwnd; }));
         for (UINT mouse : {WM_LBUTTONDOWN, WM_LBUTTONUP}) {
-            SendMessageW(tray.CallbackWindow(), tray.CallbackMessage(), tray.IconId(), mouse);
+            SendMessageW(tray.peer().CallbackWindow(), tray.peer().CallbackMessage(),
+                         tray.peer().IconId(), mouse);
         }
         EXPECT_TRUE(w.PumpUntil([&] { return GetForegroundWindow() == w.handle(); }));
         EXPECT_EQ(IsZoomed(w.handle()) != FALSE, c.zoomed);

@@ -1,6 +1,9 @@
+// The tray icon over the shell: minimising to the tray, the clicks, a new
+// task bar, the calls to the shell; and the main icon the program carries.
 #include "forms/error.h"
-#include "forms/win32/main_icon.h"
-#include "forms/win32/tray_icon.h"
+#include "forms/main_icon.h"
+#include "forms/win32/main_icon_resource.h"
+#include "forms/win32/tray_icon_peer.h"
 #include "tests/win32/support/plain_window.h"
 #include "tests/win32/support/shell_icons.h"
 #include "tests/win32/support/test_paths.h"
@@ -55,7 +58,7 @@ void ShellForgets(HWND window, UINT id) {
 struct ShellLog {
     std::vector<forms::TrayShellCall> calls;
     void Watch(TrayIcon& tray) {
-        tray.OnShellCall = [this](const forms::TrayShellCall& c) { calls.push_back(c); };
+        tray.peer().OnShellCall = [this](const forms::TrayShellCall& c) { calls.push_back(c); };
     }
     int Count(DWORD message, BOOL result) const {
         int n = 0;
@@ -79,9 +82,12 @@ class TrayIconTest : public ::testing::Test {
         Pump();
     }
     bool Hidden() const { return !IsWindowVisible(window.hwnd); }
-    bool IconInShell() const { return ShellHasIcon(tray->CallbackWindow(), tray->IconId()); }
+    bool IconInShell() const {
+        return ShellHasIcon(tray->peer().CallbackWindow(), tray->peer().IconId());
+    }
     void Mouse(UINT message) {
-        SendMessageW(tray->CallbackWindow(), tray->CallbackMessage(), tray->IconId(), message);
+        SendMessageW(tray->peer().CallbackWindow(), tray->peer().CallbackMessage(),
+                     tray->peer().IconId(), message);
     }
 
     HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
@@ -124,7 +130,7 @@ TEST_F(TrayIconTest, EveryWayOfMinimisingHidesTheWindowAndShowsOneIcon) {
         EXPECT_EQ(log.AddsSucceeded(), 1);
         // The version under which the shell reports keyboard choices.
         EXPECT_EQ(log.Count(NIM_SETVERSION, TRUE), 1);
-        EXPECT_TRUE(ShellHasIcon(t.CallbackWindow(), t.IconId()));
+        EXPECT_TRUE(ShellHasIcon(t.peer().CallbackWindow(), t.peer().IconId()));
 
         // Back and minimised again: hidden again, still the one icon.
         t.RestoreFromTray();
@@ -134,7 +140,7 @@ TEST_F(TrayIconTest, EveryWayOfMinimisingHidesTheWindowAndShowsOneIcon) {
         Pump();
         EXPECT_FALSE(IsWindowVisible(w.hwnd));
         EXPECT_EQ(log.calls.size(), 2u); // the one add, with its version
-        EXPECT_TRUE(ShellHasIcon(t.CallbackWindow(), t.IconId()));
+        EXPECT_TRUE(ShellHasIcon(t.peer().CallbackWindow(), t.peer().IconId()));
     }
 }
 
@@ -160,7 +166,7 @@ TEST_F(TrayIconTest, ClickRuleOverTheShellsCallbackMessages) {
     };
     // The shell reports a double click as WM_LBUTTONDBLCLK only to a window
     // whose class asks for double clicks.
-    EXPECT_TRUE(GetClassLongPtrW(tray->CallbackWindow(), GCL_STYLE) & CS_DBLCLKS);
+    EXPECT_TRUE(GetClassLongPtrW(tray->peer().CallbackWindow(), GCL_STYLE) & CS_DBLCLKS);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         tray = std::make_unique<TrayIcon>(window.hwnd, forms::TrayIconSettings{icon});
@@ -213,22 +219,22 @@ TEST_F(TrayIconTest, RestoreFromTrayBringsTheWindowBackInItsStateAndToTheFront) 
         EXPECT_TRUE(Eventually([&] { return GetForegroundWindow() == w.hwnd; }));
         // The icon stays where it was.
         EXPECT_EQ(log.Count(NIM_DELETE, TRUE) + log.Count(NIM_DELETE, FALSE), 0);
-        EXPECT_EQ(ShellHasIcon(t.CallbackWindow(), t.IconId()), c.minimise);
+        EXPECT_EQ(ShellHasIcon(t.peer().CallbackWindow(), t.peer().IconId()), c.minimise);
     }
 }
 
 TEST_F(TrayIconTest, NewTaskBarGetsTheIconAgainWhenItCountsAsShown) {
     const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
-    ASSERT_EQ(tray->TaskbarCreatedMessage(), taskbarCreated);
+    ASSERT_EQ(tray->peer().TaskbarCreatedMessage(), taskbarCreated);
     Show();
     // Not shown yet: a new task bar gets nothing.
-    SendMessageW(tray->CallbackWindow(), taskbarCreated, 0, 0);
+    SendMessageW(tray->peer().CallbackWindow(), taskbarCreated, 0, 0);
     EXPECT_TRUE(shell.calls.empty());
 
     ShowWindow(window.hwnd, SW_MINIMIZE);
     Pump();
     ASSERT_TRUE(IconInShell());
-    ShellForgets(tray->CallbackWindow(), tray->IconId());
+    ShellForgets(tray->peer().CallbackWindow(), tray->peer().IconId());
     ASSERT_FALSE(IconInShell());
     // The shell broadcasts the message to every top-level window.
     DWORD_PTR result = 0;
@@ -242,7 +248,7 @@ TEST_F(TrayIconTest, NewTaskBarGetsTheIconAgainWhenItCountsAsShown) {
 TEST_F(TrayIconTest, FailedAddStillHidesTheWindowAndCountsTheIconAsShown) {
     Show();
     // The shell refuses a second icon of the same window and id.
-    NOTIFYICONDATAW data = ShellData(tray->CallbackWindow(), tray->IconId());
+    NOTIFYICONDATAW data = ShellData(tray->peer().CallbackWindow(), tray->peer().IconId());
     ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
     ShowWindow(window.hwnd, SW_MINIMIZE);
     Pump();
@@ -250,8 +256,8 @@ TEST_F(TrayIconTest, FailedAddStillHidesTheWindowAndCountsTheIconAsShown) {
     EXPECT_TRUE(tray->IconVisible());
     ASSERT_EQ(shell.Count(NIM_ADD, FALSE), 1);
 
-    ShellForgets(tray->CallbackWindow(), tray->IconId());
-    SendMessageW(tray->CallbackWindow(), tray->TaskbarCreatedMessage(), 0, 0);
+    ShellForgets(tray->peer().CallbackWindow(), tray->peer().IconId());
+    SendMessageW(tray->peer().CallbackWindow(), tray->peer().TaskbarCreatedMessage(), 0, 0);
     EXPECT_EQ(shell.AddsSucceeded(), 1);
     EXPECT_TRUE(IconInShell());
 }
@@ -260,8 +266,8 @@ TEST_F(TrayIconTest, DestructionRemovesTheIconAndStopsWatchingTheWindow) {
     Show();
     ShowWindow(window.hwnd, SW_MINIMIZE);
     Pump();
-    const HWND callbackWindow = tray->CallbackWindow();
-    const UINT id = tray->IconId();
+    const HWND callbackWindow = tray->peer().CallbackWindow();
+    const UINT id = tray->peer().IconId();
     ASSERT_TRUE(ShellHasIcon(callbackWindow, id));
     shell.calls.clear();
     tray.reset();
@@ -299,9 +305,9 @@ TEST(MainIcon, TranslatorCarriesOne40By40PictureIn256Colours) {
     EXPECT_EQ(entry[1], 40);
     EXPECT_EQ(*reinterpret_cast<const WORD*>(entry + 6), 8);
 
-    forms::MainIcon icon(module);
+    const forms::UniqueIcon icon = forms::LoadMainIcon(module);
     ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(icon.handle(), &info));
+    ASSERT_TRUE(GetIconInfo(icon.get(), &info));
     BITMAP bitmap{};
     GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
     EXPECT_EQ(bitmap.bmWidth, forms::kMainIconSize);

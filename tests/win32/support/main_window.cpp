@@ -1,10 +1,12 @@
 #include "tests/win32/support/main_window.h"
 
+#include "forms/win32/browser_control_peer.h"
+
 namespace testsupport {
 
 MainWindow::MainWindow() {
     app_.CreateForm(ui::Form1);
-    ui::Form1->mzGecko.host().OnBeforeNavigate = [this](const std::wstring& address) {
+    forms::HostOf(ui::Form1->mzGecko).OnBeforeNavigate = [this](const std::wstring& address) {
         navigations.push_back(address);
     };
     app_.ShowMainForm();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/win32/application.h"
+#include "forms/application.h"
 #include "ui/unit1.h"
 
 #include <windows.h>

@@ -1,8 +1,10 @@
-// The main window's icon in the notification area.
+// The Win32 side of the tray icon: the icon in the notification area, the
+// shell's reports, and the watch on the main window.
 #pragma once
 
-#include "forms/win32/shell_notify.h"
 #include "forms/tray_click_rule.h"
+#include "forms/tray_icon.h"
+#include "forms/win32/shell_notify.h"
 #include "forms/win32/window_class.h"
 
 #include <windows.h>
@@ -10,13 +12,6 @@
 #include <functional>
 
 namespace forms {
-
-// Settings of the tray icon. The icon never has a tooltip or a menu.
-struct TrayIconSettings {
-    HICON icon = nullptr;       // not owned; must outlive the component
-    bool minimizeToTray = true; // minimising the main window sends it to the tray
-    bool iconVisible = false;   // the icon is in the notification area from the start
-};
 
 // One call of the component to the shell.
 struct TrayShellCall {
@@ -34,34 +29,25 @@ struct TrayShellCall {
 // registered "TaskbarCreated" message to a hidden top-level window of the
 // component's own (a message-only window would miss that broadcast).
 //
-// A left click on the icon raises OnClick, and so does choosing it with the
-// keyboard (Space or Enter in the notification area); nothing else on the
-// icon does anything.
-//
-// Made and destroyed on the main window's thread; the constructor throws
-// forms::Error when it cannot make its window or watch the main window.
-// Destroying it removes the icon and stops watching the main window, whether
-// or not the main window still exists.
-class TrayIcon : private MessageTarget {
+// A left click on the icon raises the component's OnClick, and so does
+// choosing it with the keyboard (Space or Enter in the notification area).
+class TrayIconPeer final : private MessageTarget {
     // Sees the main window's messages before the window does.
     class MainWindowWatch final : public MessageTarget {
       public:
-        explicit MainWindowWatch(TrayIcon& tray) : tray_(tray) {}
+        explicit MainWindowWatch(TrayIconPeer& tray) : tray_(tray) {}
         void Watch(HWND window) { Subclass(window); }
         void Stop() noexcept { Detach(); }
 
       private:
         LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
-        TrayIcon& tray_;
+        TrayIconPeer& tray_;
     };
 
   public:
-    TrayIcon(HWND mainWindow, const TrayIconSettings& settings);
-    ~TrayIcon() override;
-    TrayIcon(const TrayIcon&) = delete;
-    TrayIcon& operator=(const TrayIcon&) = delete;
+    TrayIconPeer(TrayIcon& tray, HWND mainWindow, const TrayIconSettings& settings);
+    ~TrayIconPeer() override;
 
-    std::function<void()> OnClick;
     // Told of every call to the shell, the one on destruction included; for
     // tests and diagnostics.
     std::function<void(const TrayShellCall&)> OnShellCall;
@@ -98,6 +84,7 @@ class TrayIcon : private MessageTarget {
     void DeleteIcon();
     void Record(DWORD message, BOOL result);
 
+    TrayIcon& tray_;
     HWND mainWindow_;
     TrayIconSettings settings_;
     HWND callbackWindow_ = nullptr;

@@ -1,19 +1,18 @@
-// The base of the form's controls: a child window created from a row of the
-// window's description.
+// The Win32 side of a control: its child window, how it is made, and what
+// the form asks of it (commands, keys, focus).
 #pragma once
 
+#include "forms/control.h"
 #include "forms/description.h"
-#include "forms/object.h"
 #include "forms/scaling.h"
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
 namespace forms {
 
-// Arguments every control is created with.
+// Arguments every control's window is created with.
 struct CreateArgs {
     HWND parent = nullptr;
     int id = 0;
@@ -23,21 +22,25 @@ struct CreateArgs {
     Scaler scale;
 };
 
-// A child window. Its window handle belongs to its parent window, which
-// destroys it together with itself; the wrapper only refers to it.
-class Control : public TObject {
+// A control's child window. Its window handle belongs to its parent window,
+// which destroys it together with itself; the peer only refers to it. Each
+// control's file derives its own peer from this one.
+class ControlPeer {
   public:
+    ControlPeer() = default;
+    virtual ~ControlPeer() = default;
+    ControlPeer(const ControlPeer&) = delete;
+    ControlPeer& operator=(const ControlPeer&) = delete;
+
     // Creates the window; throws forms::Error when the system refuses.
     virtual void Create(const CreateArgs& args) = 0;
 
     HWND handle() const { return hwnd_; }
+    // The control's id in its parent's WM_COMMAND notifications.
     int id() const { return id_; }
     const ControlPlacement& placement() const { return placement_; }
 
-    std::wstring Text() const;
-    void SetText(const std::wstring& text);
-
-    // Called by the parent for WM_COMMAND notifications from this control.
+    // Called by the form for WM_COMMAND notifications from this control.
     virtual void HandleCommand(WORD /*notifyCode*/) {}
 
     // A control with windows of its own inside (the browser) that wants the
