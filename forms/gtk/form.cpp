@@ -94,7 +94,7 @@ void TForm::Close() {
 
 void TForm::BringToFront() {
     if (GtkWidget* window = peer_->window()) {
-        PresentWithServerTime(window);
+        PresentForUser(window);
     }
 }
 

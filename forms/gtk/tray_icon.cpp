@@ -197,7 +197,7 @@ void TrayIconPeer::RestoreFromTray() {
     // A withdrawn window keeps the iconified state it had: clear it, or the
     // window would come back minimised.
     gtk_window_deiconify(GTK_WINDOW(window_.get()));
-    PresentWithServerTime(window_.get());
+    PresentForUser(window_.get());
 }
 
 TrayIcon::TrayIcon(NativeWindow mainWindow, const TrayIconSettings& settings)
