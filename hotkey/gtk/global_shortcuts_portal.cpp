@@ -157,7 +157,10 @@ struct GlobalShortcutsPortal::State {
     NameWatch portalWatch;
     Subscription activated;
     Subscription response;
+    Subscription sessionClosed;
     Timer deadline;
+    std::string awaited; // what did not happen when the deadline passes
+    std::chrono::milliseconds awaitedFor{0};
     std::string portalOwner;
     std::string requestPath;
     std::string session;
@@ -296,6 +299,11 @@ struct GlobalShortcutsPortal::State {
             return;
         }
         session = g_variant_get_string(handle.get(), nullptr);
+        sessionClosed = Subscription(
+            connection.get(),
+            g_dbus_connection_signal_subscribe(
+                connection.get(), portalOwner.c_str(), kSessionInterface, "Closed", session.c_str(),
+                nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &State::OnSessionClosed, this, nullptr));
         step = Step::Binding;
 
         GVariantBuilder shortcut;
@@ -383,6 +391,14 @@ struct GlobalShortcutsPortal::State {
                 activate();
             }
         }
+    }
+
+    // The desktop ended the session: the shortcut is gone.
+    static void OnSessionClosed(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                const gchar*, GVariant*, gpointer self) {
+        auto& state = *static_cast<State*>(self);
+        state.session.clear(); // closed already
+        state.Fail("the desktop closed the session");
     }
 
     // --- Calls and requests ---
@@ -485,9 +501,6 @@ struct GlobalShortcutsPortal::State {
         awaitedFor = wait;
         deadline.Set(g_timeout_add(static_cast<guint>(wait.count()), &State::OnDeadline, this));
     }
-    std::string awaited;
-    std::chrono::milliseconds awaitedFor{0};
-
     static gboolean OnDeadline(gpointer self) {
         auto& state = *static_cast<State*>(self);
         state.deadline.Fired();
@@ -504,6 +517,7 @@ struct GlobalShortcutsPortal::State {
         g_cancellable_cancel(cancellable.get());
         activated.Reset();
         response.Reset();
+        sessionClosed.Reset();
         deadline.Reset();
         portalWatch.Reset();
         CloseSession();

@@ -190,6 +190,10 @@ class PortalDesktop {
         ASSERT_TRUE(Control("Activate", g_variant_new("(os)", session.c_str(), id)));
     }
 
+    void EndSession(const std::string& session) {
+        ASSERT_TRUE(Control("EndSession", g_variant_new("(o)", session.c_str())));
+    }
+
     void Behave(bool answerSessions, guint32 bindResponse, const char* triggerDescription) {
         ASSERT_TRUE(Control(
             "Behave", g_variant_new("(bus)", answerSessions, bindResponse, triggerDescription)));
@@ -431,6 +435,20 @@ TEST_F(GlobalShortcutsPortalTest, ReportsTheBindingGoneWhenThePortalLeavesTheBus
     ASSERT_TRUE(RunUntil([&] { return client.results.size() == 2; }, 5s));
     EXPECT_FALSE(client.results[1].first);
     EXPECT_EQ(client.results[1].second, "the desktop portal left the session bus");
+}
+
+TEST_F(GlobalShortcutsPortalTest, ReportsTheBindingGoneWhenTheDesktopEndsTheSession) {
+    PortalDesktop desktop(Backend::WithGlobalShortcuts);
+    ASSERT_TRUE(desktop.Ready());
+    Client client;
+    ASSERT_TRUE(client.StartAndWait());
+    ASSERT_TRUE(client.Bound()) << client.results[0].second;
+
+    desktop.EndSession(client.portal.SessionHandle());
+    ASSERT_TRUE(RunUntil([&] { return client.results.size() == 2; }, 5s));
+    EXPECT_FALSE(client.results[1].first);
+    EXPECT_EQ(client.results[1].second, "the desktop closed the session");
+    EXPECT_EQ(client.portal.SessionHandle(), "");
 }
 
 TEST(WaylandSession, IsToldByTheSessionTypeOrAWaylandDisplay) {

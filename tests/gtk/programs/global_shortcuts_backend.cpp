@@ -85,6 +85,9 @@ constexpr char kIntrospection[] = R"xml(<node>
       <arg type="o" name="session_handle" direction="in"/>
       <arg type="s" name="shortcut_id" direction="in"/>
     </method>
+    <method name="EndSession">
+      <arg type="o" name="session_handle" direction="in"/>
+    </method>
     <method name="Behave">
       <arg type="b" name="answer_sessions" direction="in"/>
       <arg type="u" name="bind_response" direction="in"/>
@@ -304,6 +307,18 @@ void Backend::Control(const gchar* method, GVariant* parameters,
         g_variant_get(parameters, "(&o&s)", &session, &id);
         Emit("Activated", session, id);
         Emit("Deactivated", session, id);
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    } else if (name == "EndSession") {
+        const gchar* handle = nullptr;
+        g_variant_get(parameters, "(&o)", &handle);
+        Session* session = Find(handle);
+        if (session != nullptr && session->registration != 0) {
+            g_dbus_connection_emit_signal(connection.get(), nullptr, handle,
+                                          "org.freedesktop.impl.portal.Session", "Closed", nullptr,
+                                          nullptr);
+            g_dbus_connection_unregister_object(connection.get(),
+                                                std::exchange(session->registration, 0));
+        }
         g_dbus_method_invocation_return_value(invocation, nullptr);
     } else if (name == "Behave") {
         gboolean answer = TRUE;
