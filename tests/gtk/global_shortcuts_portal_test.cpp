@@ -278,17 +278,16 @@ struct Client {
 
 class GlobalShortcutsPortalTest : public ::testing::Test {
   protected:
+    // One bus for the process, as the process's shared connection is to one
+    // bus; it ends when the process does.
     static void SetUpTestSuite() {
-        bus_ = std::make_unique<TestBus>();
-        g_setenv("DBUS_SESSION_BUS_ADDRESS", bus_->Address().c_str(), TRUE);
+        static TestBus bus;
+        g_setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), TRUE);
         ASSERT_NE(Bus(), nullptr) << "no session bus of the test's own";
-        // The bus ends before the process: that must not end the process.
+        // The bus ends before the connection: that must not end the process.
         g_dbus_connection_set_exit_on_close(Bus(), FALSE);
     }
-    static void TearDownTestSuite() { bus_.reset(); }
-    static std::unique_ptr<TestBus> bus_;
 };
-std::unique_ptr<TestBus> GlobalShortcutsPortalTest::bus_;
 
 TEST_F(GlobalShortcutsPortalTest, BindsOneShortcutWithOurTriggerAndDescription) {
     PortalDesktop desktop(Backend::WithGlobalShortcuts);
