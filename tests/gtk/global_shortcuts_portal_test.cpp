@@ -12,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -169,7 +168,13 @@ class PortalDesktop {
     PortalDesktop(const PortalDesktop&) = delete;
     PortalDesktop& operator=(const PortalDesktop&) = delete;
 
-    bool Ready() const { return backendReady_ && frontEndReady_; }
+    // Empty when the backend and the front end are on the bus, else what is not.
+    std::string Problem() const {
+        if (!backendReady_) {
+            return "the backend did not take its name on the bus";
+        }
+        return frontEndReady_ ? "" : std::string(kFrontEnd) + " did not take its name on the bus";
+    }
 
     // Ends the front end; the backend stays until the desktop goes.
     void EndFrontEnd() {
@@ -291,7 +296,7 @@ class GlobalShortcutsPortalTest : public ::testing::Test {
 
 TEST_F(GlobalShortcutsPortalTest, BindsOneShortcutWithOurTriggerAndDescription) {
     PortalDesktop desktop(Backend::WithGlobalShortcuts);
-    ASSERT_TRUE(desktop.Ready());
+    ASSERT_EQ(desktop.Problem(), "");
     desktop.Behave(true, 0, "Meta+Y");
     Client client("CTRL+SHIFT+y");
 
@@ -311,7 +316,7 @@ TEST_F(GlobalShortcutsPortalTest, BindsOneShortcutWithOurTriggerAndDescription) 
 
 TEST_F(GlobalShortcutsPortalTest, AsksForNoTriggerWithoutOne) {
     PortalDesktop desktop(Backend::WithGlobalShortcuts);
-    ASSERT_TRUE(desktop.Ready());
+    ASSERT_EQ(desktop.Problem(), "");
     Client client("");
 
     ASSERT_TRUE(client.StartAndWait());
@@ -323,7 +328,7 @@ TEST_F(GlobalShortcutsPortalTest, AsksForNoTriggerWithoutOne) {
 
 TEST_F(GlobalShortcutsPortalTest, AnActivationRunsTheHotkeyOfItsOwnSessionAndShortcutOnly) {
     PortalDesktop desktop(Backend::WithGlobalShortcuts);
-    ASSERT_TRUE(desktop.Ready());
+    ASSERT_EQ(desktop.Problem(), "");
     // Two clients on one connection: the portal sends each session's
     // activations to that connection, so each client must pick its own.
     Client first;
@@ -349,7 +354,7 @@ TEST_F(GlobalShortcutsPortalTest, AnActivationRunsTheHotkeyOfItsOwnSessionAndSho
 
 TEST_F(GlobalShortcutsPortalTest, ClosesItsSessionWhenDestroyed) {
     PortalDesktop desktop(Backend::WithGlobalShortcuts);
-    ASSERT_TRUE(desktop.Ready());
+    ASSERT_EQ(desktop.Problem(), "");
     std::string session;
     {
         Client client;
@@ -376,7 +381,7 @@ TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingWithoutAPortalOnTheBus) {
 
 TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingFromAPortalWithoutGlobalShortcuts) {
     PortalDesktop desktop(Backend::WithoutGlobalShortcuts);
-    ASSERT_TRUE(desktop.Ready());
+    ASSERT_EQ(desktop.Problem(), "");
     Client client;
 
     ASSERT_TRUE(client.StartAndWait());
@@ -390,7 +395,7 @@ TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingFromAPortalWithoutGlobalShortc
 
 TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingWhenThePortalNeverAnswers) {
     PortalDesktop desktop(Backend::WithGlobalShortcuts);
-    ASSERT_TRUE(desktop.Ready());
+    ASSERT_EQ(desktop.Problem(), "");
     desktop.Behave(false, 0, "");
     Client client("CTRL+SHIFT+y", {700ms, 700ms});
     const auto start = std::chrono::steady_clock::now();
@@ -411,7 +416,7 @@ TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingWhenThePortalNeverAnswers) {
 
 TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingWhenTheDesktopDeclinesAndClosesTheSession) {
     PortalDesktop desktop(Backend::WithGlobalShortcuts);
-    ASSERT_TRUE(desktop.Ready());
+    ASSERT_EQ(desktop.Problem(), "");
     desktop.Behave(true, 1, "");
     Client client;
 
@@ -425,7 +430,7 @@ TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingWhenTheDesktopDeclinesAndClose
 
 TEST_F(GlobalShortcutsPortalTest, ReportsTheBindingGoneWhenThePortalLeavesTheBus) {
     PortalDesktop desktop(Backend::WithGlobalShortcuts);
-    ASSERT_TRUE(desktop.Ready());
+    ASSERT_EQ(desktop.Problem(), "");
     Client client;
     ASSERT_TRUE(client.StartAndWait());
     ASSERT_TRUE(client.Bound()) << client.results[0].second;
@@ -438,7 +443,7 @@ TEST_F(GlobalShortcutsPortalTest, ReportsTheBindingGoneWhenThePortalLeavesTheBus
 
 TEST_F(GlobalShortcutsPortalTest, ReportsTheBindingGoneWhenTheDesktopEndsTheSession) {
     PortalDesktop desktop(Backend::WithGlobalShortcuts);
-    ASSERT_TRUE(desktop.Ready());
+    ASSERT_EQ(desktop.Problem(), "");
     Client client;
     ASSERT_TRUE(client.StartAndWait());
     ASSERT_TRUE(client.Bound()) << client.results[0].second;
