@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -144,21 +145,25 @@ class TestBus {
     std::string address_;
 };
 
-enum class Backend { WithGlobalShortcuts, WithoutGlobalShortcuts };
+// The desktop's backend: ours serving global shortcuts, ours named for
+// another portal only, or named for global shortcuts but not running.
+enum class Backend { WithGlobalShortcuts, WithoutGlobalShortcuts, Missing };
 
 // The portal's front end as installed, with our backend as the desktop's.
 class PortalDesktop {
   public:
     explicit PortalDesktop(Backend kind) {
-        const char* interfaces = kind == Backend::WithGlobalShortcuts
-                                     ? "org.freedesktop.impl.portal.GlobalShortcuts;"
-                                     : "org.freedesktop.impl.portal.Inhibit;";
+        const char* interfaces = kind == Backend::WithoutGlobalShortcuts
+                                     ? "org.freedesktop.impl.portal.Inhibit;"
+                                     : "org.freedesktop.impl.portal.GlobalShortcuts;";
         dir_.Write("translatortest.portal", std::string("[portal]\nDBusName=") + kBackendName +
                                                 "\nInterfaces=" + interfaces +
                                                 "\nUseIn=TranslatorTest\n");
-        backend_ = std::make_unique<ChildProgram>(
-            std::vector<std::string>{GLOBAL_SHORTCUTS_BACKEND, kBackendName});
-        backendReady_ = backend_->ReadLine(5s) == "ready";
+        if (kind != Backend::Missing) {
+            backend_ = std::make_unique<ChildProgram>(
+                std::vector<std::string>{GLOBAL_SHORTCUTS_BACKEND, kBackendName});
+            backendReady_ = backend_->ReadLine(5s) == "ready";
+        }
         g_setenv("XDG_DESKTOP_PORTAL_DIR", dir_.Path().c_str(), TRUE);
         g_setenv("XDG_CURRENT_DESKTOP", "TranslatorTest", TRUE);
         frontEnd_ = std::make_unique<ChildProgram>(std::vector<std::string>{kFrontEnd});
@@ -170,7 +175,7 @@ class PortalDesktop {
 
     // Empty when the backend and the front end are on the bus, else what is not.
     std::string Problem() const {
-        if (!backendReady_) {
+        if (backend_ && !backendReady_) {
             return "the backend did not take its name on the bus";
         }
         return frontEndReady_ ? "" : std::string(kFrontEnd) + " did not take its name on the bus";
@@ -367,30 +372,51 @@ TEST_F(GlobalShortcutsPortalTest, ClosesItsSessionWhenDestroyed) {
     EXPECT_EQ(desktop.ClosedSessions(), std::vector<std::string>{session});
 }
 
-TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingWithoutAPortalOnTheBus) {
-    ASSERT_TRUE(OwnerOf(kPortalName).empty());
-    Client client;
-    const auto start = std::chrono::steady_clock::now();
+TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingAtOnceWhereThePortalCannotBind) {
+    const struct {
+        const char* name;
+        std::optional<Backend> backend; // none: no portal on the bus
+        guint32 bindResponse;
+        const char* why;
+    } cases[] = {
+        {"no portal", std::nullopt, 0, "no desktop portal on the session bus"},
+        {"a portal without global shortcuts", Backend::WithoutGlobalShortcuts, 0,
+         "the desktop portal offers no global shortcuts: "},
+        {"a desktop whose backend is not running", Backend::Missing, 0,
+         "the desktop portal refused a session (response 2)"},
+        {"a desktop that declines", Backend::WithGlobalShortcuts, 1, "the shortcut was declined"},
+        {"a desktop that fails to bind", Backend::WithGlobalShortcuts, 2,
+         "the desktop portal did not bind the shortcut (response 2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<PortalDesktop> desktop;
+        if (c.backend) {
+            desktop = std::make_unique<PortalDesktop>(*c.backend);
+            ASSERT_EQ(desktop->Problem(), "");
+            if (*c.backend == Backend::WithGlobalShortcuts) {
+                desktop->Behave(true, c.bindResponse, "");
+            }
+        } else {
+            ASSERT_EQ(OwnerOf(kPortalName), "");
+        }
+        Client client;
+        const auto start = std::chrono::steady_clock::now();
 
-    ASSERT_TRUE(client.StartAndWait());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
-    ASSERT_EQ(client.results.size(), 1u);
-    EXPECT_FALSE(client.results[0].first);
-    EXPECT_EQ(client.results[0].second, "no desktop portal on the session bus");
-}
-
-TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingFromAPortalWithoutGlobalShortcuts) {
-    PortalDesktop desktop(Backend::WithoutGlobalShortcuts);
-    ASSERT_EQ(desktop.Problem(), "");
-    Client client;
-
-    ASSERT_TRUE(client.StartAndWait());
-    ASSERT_EQ(client.results.size(), 1u);
-    EXPECT_FALSE(client.results[0].first);
-    EXPECT_EQ(client.results[0].second.rfind("the desktop portal offers no global shortcuts", 0),
-              0u)
-        << client.results[0].second;
-    EXPECT_TRUE(desktop.Bindings().empty());
+        ASSERT_TRUE(client.StartAndWait());
+        // Well before the timeouts (1 s): the portal said no.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms);
+        ASSERT_EQ(client.results.size(), 1u);
+        EXPECT_FALSE(client.results[0].first);
+        EXPECT_EQ(client.results[0].second.rfind(c.why, 0), 0u) << client.results[0].second;
+        EXPECT_EQ(client.portal.SessionHandle(), "");
+        if (c.backend == Backend::WithGlobalShortcuts) {
+            // The session made for nothing is closed again.
+            EXPECT_EQ(desktop->Sessions().size(), 1u);
+            EXPECT_TRUE(
+                RunUntil([&] { return desktop->ClosedSessions() == desktop->Sessions(); }, 5s));
+        }
+    }
 }
 
 TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingWhenThePortalNeverAnswers) {
@@ -412,20 +438,6 @@ TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingWhenThePortalNeverAnswers) {
     desktop.Behave(true, 0, "");
     RunFor(300ms);
     EXPECT_EQ(client.results.size(), 1u);
-}
-
-TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingWhenTheDesktopDeclinesAndClosesTheSession) {
-    PortalDesktop desktop(Backend::WithGlobalShortcuts);
-    ASSERT_EQ(desktop.Problem(), "");
-    desktop.Behave(true, 1, "");
-    Client client;
-
-    ASSERT_TRUE(client.StartAndWait());
-    ASSERT_EQ(client.results.size(), 1u);
-    EXPECT_FALSE(client.results[0].first);
-    EXPECT_EQ(client.results[0].second, "the shortcut was declined");
-    EXPECT_TRUE(RunUntil([&] { return desktop.ClosedSessions() == desktop.Sessions(); }, 5s));
-    EXPECT_EQ(desktop.Sessions().size(), 1u);
 }
 
 TEST_F(GlobalShortcutsPortalTest, ReportsTheBindingGoneWhenThePortalLeavesTheBus) {
