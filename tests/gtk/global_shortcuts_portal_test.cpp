@@ -467,6 +467,65 @@ TEST_F(GlobalShortcutsPortalTest, ReportsTheBindingGoneWhenTheDesktopEndsTheSess
     EXPECT_EQ(client.portal.SessionHandle(), "");
 }
 
+// The caller may drop the portal from its callbacks, e.g. to take the hotkey
+// another way: nothing of it may be used after them.
+TEST_F(GlobalShortcutsPortalTest, MayBeDestroyedFromItsOwnCallbacks) {
+    PortalDesktop desktop(Backend::WithGlobalShortcuts);
+    ASSERT_EQ(desktop.Problem(), "");
+    std::unique_ptr<GlobalShortcutsPortal> portal;
+    int results = 0;
+    int presses = 0;
+    const auto start = [&](std::function<void()> onActivated,
+                           std::function<void(bool, std::string)> onResult) {
+        portal = std::make_unique<GlobalShortcutsPortal>(
+            kDesktopId, "CTRL+y", std::move(onActivated), std::move(onResult),
+            PortalTimeouts{500ms, 500ms});
+        portal->Start();
+    };
+
+    // On being bound: the session goes with it.
+    start([] {},
+          [&](bool, std::string) {
+              ++results;
+              portal.reset();
+          });
+    ASSERT_TRUE(RunUntil([&] { return results == 1; }, 5s));
+    EXPECT_EQ(portal, nullptr);
+    EXPECT_TRUE(RunUntil([&] { return desktop.ClosedSessions().size() == 1; }, 5s));
+
+    // On failing when the portal does not answer in time.
+    desktop.Behave(false, 0, "");
+    start([] {},
+          [&](bool, std::string) {
+              ++results;
+              portal.reset();
+          });
+    ASSERT_TRUE(RunUntil([&] { return results == 2; }, 5s));
+    EXPECT_EQ(portal, nullptr);
+    desktop.Behave(true, 0, "");
+
+    // On a press: a second press finds nothing.
+    std::string session;
+    start(
+        [&] {
+            ++presses;
+            portal.reset();
+        },
+        [&](bool, std::string) {
+            ++results;
+            session = portal->SessionHandle();
+        });
+    ASSERT_TRUE(RunUntil([&] { return results == 3; }, 5s));
+    ASSERT_NE(session, "");
+    desktop.Activate(session, hotkey::portal::kShortcutId);
+    desktop.Activate(session, hotkey::portal::kShortcutId);
+    EXPECT_TRUE(RunUntil([&] { return presses == 1; }, 5s));
+    RunFor(300ms);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(results, 3);
+    EXPECT_EQ(portal, nullptr);
+}
+
 TEST(WaylandSession, IsToldByTheSessionTypeOrAWaylandDisplay) {
     const struct {
         const char* sessionType;
