@@ -133,8 +133,11 @@ class TestBus {
   </policy>
 </busconfig>
 )");
-        daemon_ = std::make_unique<ChildProgram>(std::vector<std::string>{
-            "dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"});
+        // The bus ends with the test even when the test dies: the front end
+        // and the backend on it end with the bus.
+        daemon_ = std::make_unique<ChildProgram>(
+            std::vector<std::string>{"setpriv", "--pdeathsig", "TERM", "--", "dbus-daemon",
+                                     "--config-file=" + config, "--nofork", "--print-address=1"});
         address_ = daemon_->ReadLine(5s);
     }
     const std::string& Address() const { return address_; }
