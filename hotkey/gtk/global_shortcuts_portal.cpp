@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace hotkey::portal {
@@ -108,9 +109,11 @@ class Timer {
 };
 
 // A token for a request or session path, new for each use in the process.
-std::string NewToken(const char* kind) {
+constexpr char kRequestTokenPrefix[] = "translator_request";
+constexpr char kSessionTokenPrefix[] = "translator_session";
+std::string NewToken(const char* prefix) {
     static std::atomic<unsigned> count{0};
-    return std::string("translator_") + kind + std::to_string(++count);
+    return prefix + std::to_string(++count);
 }
 
 bool Cancelled(const GError* error) {
@@ -277,7 +280,7 @@ struct GlobalShortcutsPortal::State {
         state.step = Step::CreatingSession;
         GVariantBuilder options;
         g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-        const std::string sessionToken = NewToken("session");
+        const std::string sessionToken = NewToken(kSessionTokenPrefix);
         g_variant_builder_add(&options, "{sv}", "session_handle_token",
                               g_variant_new_string(sessionToken.c_str()));
         state.Ask(
@@ -418,7 +421,7 @@ struct GlobalShortcutsPortal::State {
     template <typename AddArguments>
     void Ask(const char* method, GVariantBuilder& options, AddArguments addArguments,
              std::chrono::milliseconds wait) {
-        const std::string token = NewToken("request");
+        const std::string token = NewToken(kRequestTokenPrefix);
         g_variant_builder_add(&options, "{sv}", "handle_token",
                               g_variant_new_string(token.c_str()));
         // The request's path is known before the call: listen first, so the
@@ -465,8 +468,12 @@ struct GlobalShortcutsPortal::State {
         }
         const gchar* handle = nullptr;
         g_variant_get(reply.get(), "(&o)", &handle);
-        // Portals before the handle token made the path up themselves.
-        if (state.requestPath != handle && state.ResponsePending()) {
+        // The path ends in our token (this request's or, when the answer
+        // came first, the one before) unless the portal ignored the token, as
+        // portals before the token did: then the answer comes at its path.
+        const char* last = std::strrchr(handle, '/');
+        const bool ours = last != nullptr && g_str_has_prefix(last + 1, kRequestTokenPrefix);
+        if (!ours && state.ResponsePending()) {
             state.ListenForResponse(handle);
         }
     }

@@ -38,7 +38,8 @@ struct PortalTimeouts {
 // trigger when it tells it); onResult(false, why) says it is not: no session
 // bus, no portal, a portal without global shortcuts, one that refused, or one
 // that did not answer in time. onResult comes once, and once more with false
-// if the portal leaves the bus after binding. onActivated comes for each press
+// when the binding goes later: the portal leaves the bus or the desktop ends
+// the session. onActivated comes for each press
 // of the shortcut of this session. Either callback may destroy the object.
 //
 // The destructor stops listening and closes the session.
