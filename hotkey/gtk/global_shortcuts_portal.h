@@ -39,8 +39,8 @@ struct PortalTimeouts {
 // bus, no portal, a portal without global shortcuts, one that refused, or one
 // that did not answer in time. onResult comes once, and once more with false
 // when the binding goes later: the portal leaves the bus or the desktop ends
-// the session. onActivated comes for each press
-// of the shortcut of this session. Either callback may destroy the object.
+// the session. onActivated comes for each press of the shortcut of this
+// session. Either callback may destroy the object.
 //
 // The destructor stops listening and closes the session.
 class GlobalShortcutsPortal {
