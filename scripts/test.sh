@@ -133,7 +133,14 @@ stage_windows() {
   # The tests take the keyboard focus and the foreground: always on a display of their own.
   WINE_SESSION_OWN_DISPLAY=1
   trap wine_session_stop EXIT
-  wine_session_start
+  if ! wine_session_start; then
+    summary+=("windows: the Wine session did not start")
+    total_failed=$((total_failed + 1))
+    failed=1
+    wine_session_stop
+    trap - EXIT
+    return 0
+  fi
   # One at a time: the tests share the keyboard, the foreground and the clipboard.
   run_ctest windows build/win32 -j1
   wine_session_stop
