@@ -91,17 +91,30 @@ run_check() { # <label> <command...>
   fi
 }
 
+# A configure or build step of a stage; when it fails, the stage counts as one failure and the
+# remaining stages still run.
+build_step() { # <label> <command...>
+  local label="$1"
+  shift
+  if "$@"; then return 0; fi
+  summary+=("$label: FAILED to configure or build ($*)")
+  total_failed=$((total_failed + 1))
+  failed=1
+  return 1
+}
+
 stage_native() {
   echo "== Native build: the pure code and the Linux program (ASan + UBSan)"
-  cmake --preset native-sanitize -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null
-  cmake --build --preset native-sanitize -j"$JOBS"
+  build_step native cmake --preset native-sanitize -DTRANSLATOR_WERROR=ON "${addresses[@]}" \
+    >/dev/null || return 0
+  build_step native cmake --build --preset native-sanitize -j"$JOBS" || return 0
   run_ctest native build/native -j"$JOBS"
 }
 
 stage_fuzz() {
   echo "== Fuzzing (${FUZZ_SECONDS} s a target)"
-  cmake --preset fuzz -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null
-  cmake --build --preset fuzz -j"$JOBS"
+  build_step fuzz cmake --preset fuzz -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null || return 0
+  build_step fuzz cmake --build --preset fuzz -j"$JOBS" || return 0
   local fuzzer name corpus execs
   for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
     [ -x "$fuzzer" ] || continue
@@ -124,8 +137,9 @@ stage_fuzz() {
 
 stage_windows() {
   echo "== Windows build (MinGW-w64)"
-  cmake --preset win32-tests -DTRANSLATOR_WERROR=ON "${addresses[@]}" >/dev/null
-  cmake --build --preset win32-tests -j"$JOBS"
+  build_step windows cmake --preset win32-tests -DTRANSLATOR_WERROR=ON "${addresses[@]}" \
+    >/dev/null || return 0
+  build_step windows cmake --build --preset win32-tests -j"$JOBS" || return 0
 
   echo "== Windows tests under Wine"
   # shellcheck source=scripts/wine-session.sh
