@@ -20,16 +20,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 stages=(native fuzz windows deb zip reproducible clang)
-chosen=()
+one_of() { # <word> <list...>
+  local word="$1" item
+  shift
+  for item in "$@"; do [ "$item" != "$word" ] || return 0; done
+  return 1
+}
 for stage in "$@"; do
-  if [[ " ${stages[*]} " != *" $stage "* ]]; then
+  if ! one_of "$stage" "${stages[@]}"; then
     echo "test: no stage \"$stage\"; the stages: ${stages[*]}" >&2
     exit 2
   fi
-  chosen+=("$stage")
 done
+chosen=("$@")
 [ $# -gt 0 ] || chosen=("${stages[@]}")
-wanted() { [[ " ${chosen[*]} " == *" $1 "* ]]; }
 
 scripts/install-deps.sh
 
@@ -197,7 +201,7 @@ stage_clang() {
 }
 
 for stage in "${stages[@]}"; do
-  if wanted "$stage"; then "stage_$stage"; fi
+  if one_of "$stage" "${chosen[@]}"; then "stage_$stage"; fi
 done
 
 echo
