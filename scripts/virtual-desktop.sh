@@ -67,8 +67,11 @@ virtual_desktop_start() {
   done
 
   local from number="" address=""
-  # The server writes its display number once it takes connections.
-  exec {from}< <(exec Xvfb -displayfd 1 -nolisten tcp -screen 0 "$size" </dev/null 2>/dev/null)
+  # The server writes its display number once it takes connections. It never resets: by default
+  # an X server starts over whenever its last client leaves, and a window manager that connects
+  # just then (after a readiness check's connection) is refused and ends.
+  exec {from}< <(exec Xvfb -displayfd 1 -nolisten tcp -noreset -screen 0 "$size" \
+    </dev/null 2>/dev/null)
   VIRTUAL_DESKTOP_PIDS+=("$!")
   read -r -t 15 number <&"$from" || true
   exec {from}<&-
@@ -94,19 +97,25 @@ virtual_desktop_start() {
   fi
 
   if [ "$wm" = 1 ]; then
-    openbox --sm-disable </dev/null >/dev/null 2>&1 &
+    # Its messages are kept until it is up, to be shown when it does not come up.
+    local log
+    log="$(mktemp)"
+    openbox --sm-disable </dev/null >"$log" 2>&1 &
     VIRTUAL_DESKTOP_PIDS+=("$!")
     # Ready once it has announced itself on the root window.
     local waited=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
       if [ "$waited" -ge 750 ] || ! kill -0 "${VIRTUAL_DESKTOP_PIDS[-1]}" 2>/dev/null; then
-        echo "virtual-desktop: openbox did not start on $DISPLAY (Debian: openbox, x11-utils)" >&2
+        echo "virtual-desktop: openbox did not start on $DISPLAY (Debian: openbox, x11-utils):" >&2
+        cat "$log" >&2
+        rm -f "$log"
         virtual_desktop_stop
         return 1
       fi
       sleep 0.02
       waited=$((waited + 1))
     done
+    rm -f "$log"
   fi
 }
 
