@@ -37,7 +37,7 @@ virtual_desktop_stop() {
     sleep 0.05
   done
   for pid in "${VIRTUAL_DESKTOP_PIDS[@]}"; do
-    kill -KILL "$pid" 2>/dev/null || true
+    if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
     wait "$pid" 2>/dev/null || true
   done
   VIRTUAL_DESKTOP_PIDS=()
