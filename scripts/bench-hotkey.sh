@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 cmake --preset win32-tests >/dev/null
 cmake --build --preset win32-tests -j2 --target hotkey_bench selection_target
 
+# shellcheck source=scripts/wine-session.sh
 source scripts/wine-session.sh
 # The benchmark takes the keyboard focus, the foreground and the clipboard.
 WINE_SESSION_OWN_DISPLAY=1

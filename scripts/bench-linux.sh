@@ -77,41 +77,29 @@ if [ "${targets[-1]}" = Translator ]; then
 fi
 
 tmp="$(mktemp -d)"
+# shellcheck source=scripts/virtual-desktop.sh
+source scripts/virtual-desktop.sh
 session=()
 stop_session() {
-  local i
-  for ((i = ${#session[@]} - 1; i >= 0; i--)); do
-    kill "${session[i]}" 2>/dev/null || true
+  local pid
+  for pid in "${session[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   done
-  wait 2>/dev/null || true
+  virtual_desktop_stop
   rm -rf "$tmp"
 }
 trap stop_session EXIT
 
-# The virtual display picks a free number itself and tells it (-displayfd).
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-session+=($!)
-for _ in $(seq 100); do
-  [ -s "$tmp/display" ] && break
-  sleep 0.1
-done
-[ -s "$tmp/display" ] || {
-  echo "bench-linux: Xvfb did not start"
-  cat "$tmp/xvfb.log"
-  exit 1
-}
-export DISPLAY=":$(head -1 "$tmp/display")"
-{
-  read -r DBUS_SESSION_BUS_ADDRESS
-  read -r dbus_pid
-} < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-export DBUS_SESSION_BUS_ADDRESS
-session+=("$dbus_pid")
 # No accessibility bus for any of the programs: it would be started on the
 # first program's demand and live on beside the measured process trees.
 export NO_AT_BRIDGE=1
-openbox >"$tmp/openbox.log" 2>&1 &
-session+=($!)
+# A display of its own (its number picked by the server), openbox and a
+# private session bus.
+virtual_desktop_start --wm --bus || {
+  echo "bench-linux: the virtual desktop did not start"
+  exit 1
+}
 touch "$tmp/loaded.log"
 python3 bench/gtk/page_server.py "$port" "$tmp/loaded.log" >"$tmp/server.out" 2>&1 &
 session+=($!)
@@ -148,7 +136,7 @@ memory_tree() {
 }
 
 # KiB as MiB, "-" as it is.
-mib() { [ "$1" = - ] && echo - || awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+mib() { if [ "$1" = - ]; then echo -; else awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; fi; }
 
 results="$tmp/results"
 : >"$results"
@@ -260,8 +248,12 @@ median() {
       if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2
     }'
 }
-ratio() { [ "$1" = - ] || [ "$2" = - ] && echo - || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-difference() { [ "$1" = - ] || [ "$2" = - ] && echo - || awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.1f", (a - b) / 1024 }'; }
+ratio() {
+  if [ "$1" = - ] || [ "$2" = - ]; then echo -; else awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; fi
+}
+difference() {
+  if [ "$1" = - ] || [ "$2" = - ]; then echo -; else awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.1f", (a - b) / 1024 }'; fi
+}
 
 column() { # <label> <column> <in MiB: 0|1>
   if [ "$1" = ours ] && [ -z "$ours" ]; then

@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
 # Start-up benchmark: builds the Windows programs, starts a Wine session on a
-# display of its own and runs bench/startup_bench.exe, which starts
-# Translator.exe and a bare Win32 window by turns and prints a table of
-# start-to-visible times, memory and the size of Translator.exe.
+# display of its own and runs startup_bench.exe (bench/win32/startup_bench.cpp),
+# which starts Translator.exe and a bare Win32 window by turns and prints a
+# table of start-to-visible times, memory and the size of Translator.exe.
 #
 #   scripts/bench.sh [repetitions] [--steps]
-#
-# WINE_SESSION_DISPLAY picks the first display number to try (default 90).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

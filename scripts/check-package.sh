@@ -13,7 +13,7 @@ built="build/app/bin/Translator.exe"
 faults=()
 
 if [ ! -f "$zip" ]; then
-  echo "package: no $zip (run scripts/package.sh)"
+  echo "zip: no $zip (run scripts/package.sh)"
   exit 1
 fi
 
@@ -43,7 +43,7 @@ elif [ "$(awk '{print $2}' "$zip.sha256")" != "$name" ]; then
 fi
 
 if [ ${#faults[@]} -gt 0 ]; then
-  printf 'package: %s\n' "${faults[@]}"
+  printf 'zip: %s\n' "${faults[@]}"
   exit 1
 fi
-echo "package: $name ($(stat -c %s "$zip") bytes) holds ReadMe.txt and the built Translator.exe; its SHA-256 sum verifies"
+echo "zip: $name ($(stat -c %s "$zip") bytes) holds ReadMe.txt and the built Translator.exe; its SHA-256 sum verifies"

@@ -3,14 +3,32 @@
 # Does nothing when everything is there already.
 set -euo pipefail
 
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+updated=""
+install() { # <package...>
+  echo "Installing: $*"
+  if [ -z "$updated" ]; then
+    $SUDO apt-get update -q
+    updated=1
+  fi
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "$@"
+}
+
 need=()
 have() { command -v "$1" >/dev/null 2>&1; }
+# The fuzz targets: clang first, since it tells where its own libFuzzer runtime belongs.
+have clang++ || install clang
+fuzzer_runtime="$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)"
+if [ ! -f "$fuzzer_runtime" ]; then
+  # Newer clang keeps its runtimes in a folder per target, without the architecture in the name.
+  fuzzer_runtime="$(clang++ -print-runtime-dir)/libclang_rt.fuzzer.a"
+fi
+[ -f "$fuzzer_runtime" ] || need+=("libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev")
 have cmake || need+=(cmake)
 have g++ || need+=(g++)
-have clang++ || need+=(clang)
 # lld links the Windows program built with clang (scripts/test.sh).
 have ld.lld || need+=(lld)
-[ -f /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a ] || need+=(libclang-rt-14-dev)
 [ -d /usr/src/googletest ] || need+=(googletest)
 have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
 have x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)
@@ -50,9 +68,5 @@ have desktop-file-validate || need+=(desktop-file-utils)
 have file || need+=(file)
 
 if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing: ${need[*]}"
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${need[@]}"
+  install "${need[@]}"
 fi

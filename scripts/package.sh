@@ -2,7 +2,7 @@
 # The release zip: builds the release Translator.exe (preset win32-release)
 # and writes out/Translator-<version>-win64.zip with Translator.exe and
 # ReadMe.txt, and out/Translator-<version>-win64.zip.sha256, through CMake's
-# install rules and CPack's ZIP generator (package/CMakeLists.txt).
+# install rules and CPack's ZIP generator (package/win32/CMakeLists.txt).
 #   scripts/package.sh [-D<variable>=<value> ...]   (passed on to configuring,
 #   e.g. the two addresses; see the README's section for packagers)
 # The zip's file times are the last commit's time (SOURCE_DATE_EPOCH), so

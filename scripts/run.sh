@@ -7,17 +7,32 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 STATE_DIR="build/run"
+# What a start on a virtual display left running, one process id a line, the last started first.
+PIDS="$STATE_DIR/pids"
 
 stop_virtual() {
   if command -v wineserver >/dev/null 2>&1; then
+    # shellcheck source=scripts/wine-session.sh
     source scripts/wine-session.sh
     timeout -k 2 20 wineserver -k </dev/null >/dev/null 2>&1 || true
   fi
-  for f in "$STATE_DIR"/*.pid; do
-    [ -f "$f" ] && kill "$(cat "$f")" 2>/dev/null || true
-    rm -f "$f"
-  done
+  if [ -f "$PIDS" ]; then
+    while read -r pid; do
+      kill "$pid" 2>/dev/null || true
+    done <"$PIDS"
+    rm -f "$PIDS"
+  fi
   echo "Stopped."
+}
+
+# Keeps the program's and the virtual desktop's process ids for --stop.
+keep_pids() { # <program's pid>
+  local i
+  mkdir -p "$STATE_DIR"
+  {
+    echo "$1"
+    for ((i = ${#VIRTUAL_DESKTOP_PIDS[@]} - 1; i >= 0; i--)); do echo "${VIRTUAL_DESKTOP_PIDS[i]}"; done
+  } >"$PIDS"
 }
 
 # Waits for the main window, then takes a screenshot of the virtual display.
@@ -45,19 +60,18 @@ case "${1:-}" in
   cmake --build --preset win32-release -j"$(nproc)"
   EXE="build/app/bin/Translator.exe"
   echo "Built $EXE ($(stat -c %s "$EXE") bytes). A hotkey.txt beside it sets the hotkey."
+  # shellcheck source=scripts/wine-session.sh
   source scripts/wine-session.sh
   if [ -n "${DISPLAY:-}" ]; then
     wine_prefix_ensure
     wine_server_start
     exec wine "$EXE"
   fi
-  # No display: a virtual one, left running with the program.
-  mkdir -p "$STATE_DIR"
+  # No display: a virtual one with a window manager, left running with the program.
   WINE_SESSION_OWN_DISPLAY=1
   wine_session_start
-  echo "$WINE_SESSION_XVFB_PID" >"$STATE_DIR/xvfb.pid"
-  echo "$WINE_SESSION_WM_PID" >"$STATE_DIR/openbox.pid"
   nohup wine "$EXE" </dev/null >/dev/null 2>&1 &
+  keep_pids $!
   screenshot
   exit 0
   ;;
@@ -77,15 +91,12 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$EXE"
 fi
 
-# No display: a virtual one with a window manager, left running with the program.
-mkdir -p "$STATE_DIR"
-exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1280x1024x24 2>/dev/null)
-XVFB_PID=$!
-read -r -t 10 number <&3
-export DISPLAY=":$number"
-echo "$XVFB_PID" >"$STATE_DIR/xvfb.pid"
-nohup openbox </dev/null >/dev/null 2>&1 &
-echo $! >"$STATE_DIR/openbox.pid"
+# No display: a virtual one with a window manager and a session bus of its own (for the tray
+# icon; GLib would otherwise start a bus that outlives the program), left running with the
+# program.
+# shellcheck source=scripts/virtual-desktop.sh
+source scripts/virtual-desktop.sh
+virtual_desktop_start --wm --bus
 nohup "$EXE" </dev/null >/dev/null 2>&1 &
-echo $! >"$STATE_DIR/translator.pid"
+keep_pids $!
 screenshot

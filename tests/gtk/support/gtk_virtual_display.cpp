@@ -6,17 +6,11 @@
 #include "tests/gtk/support/xtest_keyboard.h"
 #include "tests/native/support/virtual_display.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <stdlib.h>
 
-#include <memory>
-#include <thread>
-
 namespace testsupport {
 namespace {
-
-constexpr std::chrono::seconds kStartBound{15};
 
 // Whether bubblewrap can make the namespaces WebKit's sandbox puts a web
 // process in: not so where the kernel or a container refuses them.
@@ -26,32 +20,16 @@ bool SandboxWorksHere() {
     return probe.Started() && probe.Wait() == 0;
 }
 
-// Whether a window manager has announced itself on the root window.
-bool WindowManagerRuns(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool found =
-        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) == Success &&
-        count == 1;
-    if (data) {
-        XFree(data);
-    }
-    return found;
-}
-
 std::string Start(Session session) {
     // Tests run X clients of their own on threads of their own.
     XInitThreads();
-    // All of these end at exit; by then no test talks to them any more.
-    static VirtualDisplay server("1280x1024x24");
-    if (server.Name().empty()) {
+    // The server, the bus and the window manager end with the program, however it ends; at its
+    // normal end no test talks to them any more.
+    static VirtualDisplay desktop("1280x1024x24", session == Session::Desktop, true);
+    if (desktop.Name().empty()) {
         return {};
     }
-    setenv("DISPLAY", server.Name().c_str(), 1);
+    setenv("DISPLAY", desktop.Name().c_str(), 1);
     if (!SandboxWorksHere()) {
         // The browser runs web processes in WebKit's bubblewrap sandbox;
         // where bubblewrap cannot make its namespaces (some containers) such
@@ -61,25 +39,11 @@ std::string Start(Session session) {
         // any thread starts.
         setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
     }
-    static ChildProgram bus({"dbus-daemon", "--session", "--nofork", "--print-address"});
-    const std::string address = bus.ReadLine(kStartBound);
-    if (address.empty()) {
-        return {};
-    }
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    // A bus of the program's own: GLib would otherwise start one for the display that outlives
+    // the test.
+    setenv("DBUS_SESSION_BUS_ADDRESS", desktop.BusAddress().c_str(), 1);
     setenv("NO_AT_BRIDGE", "1", 1);
-    if (session == Session::Desktop) {
-        static ChildProgram windowManager({"openbox", "--sm-disable"});
-        static Connection x(XOpenDisplay(server.Name().c_str()));
-        const auto deadline = std::chrono::steady_clock::now() + kStartBound;
-        while (x && !WindowManagerRuns(x.get())) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return {};
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    return gtk_init_check(nullptr, nullptr) ? server.Name() : std::string();
+    return gtk_init_check(nullptr, nullptr) ? desktop.Name() : std::string();
 }
 
 } // namespace

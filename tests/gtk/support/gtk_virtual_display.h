@@ -16,13 +16,13 @@ enum class Session {
     Desktop, // with a window manager (openbox), as a user's desktop has
 };
 
-// Starts, at the first call, an Xvfb of the test program's own (1280 x 1024),
-// points DISPLAY at it, gives the program a session bus of its own (GLib
-// would otherwise start one for the display that outlives the test) with the
-// accessibility bridge off, for Session::Desktop a window manager, and
-// initialises GTK there (once per program: GTK cannot move to another
-// display; the first call's session holds). Returns the display's name, or an
-// empty one when something did not start. Everything ends with the program.
+// Starts, at the first call, an Xvfb of the test program's own (1280 x 1024) through
+// scripts/virtual-desktop.sh, points DISPLAY at it, gives the program a session bus of its own
+// (GLib would otherwise start one for the display that outlives the test) with the accessibility
+// bridge off, for Session::Desktop a window manager, and initialises GTK there (once per
+// program: GTK cannot move to another display; the first call's session holds). Returns the
+// display's name, or an empty one when something did not start. The server, the bus and the
+// window manager end with the program, however it ends.
 const std::string& StartGtkOnVirtualDisplay(Session session = Session::Bare);
 
 // Handles the default main context's events until done() holds or the time
