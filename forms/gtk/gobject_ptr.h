@@ -1,7 +1,7 @@
 // Owning holders for what GLib, GIO and GTK hand out: object references,
 // errors, variants, bus names and watches, object registrations, bus signal
-// subscriptions, signal connections and main-loop sources. Each lets go of its own in its
-// destructor.
+// subscriptions, signal connections and main-loop sources. Each lets go of
+// its own in its destructor.
 #pragma once
 
 #include <gio/gio.h>
