@@ -1038,6 +1038,42 @@ TEST_P(TrayIconOnTrayDesktop, TheWindowComesBackWhenTheTrayGoesWhileItIsHidden) 
     EXPECT_EQ(clicks_, 0);
 }
 
+TEST_F(TrayIconOnHosts, AHostKnownByItsConnectionAloneThatLeavesBringsTheWindowBack) {
+    // The real watcher, and a host of the test's own that registers with its
+    // connection's unique name: nothing but that name's leaving the bus tells
+    // that the host is gone.
+    sni_ = std::make_unique<StatusNotifierHost>(TrayEnvironment::Bus(),
+                                                StatusNotifierHost::With::NoHost);
+    ASSERT_TRUE(sni_->Ready());
+    GDBusConnection* host = g_dbus_connection_new_for_address_sync(
+        TrayEnvironment::BusAddress().c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    ASSERT_TRUE(host);
+    GVariant* registered =
+        g_dbus_connection_call_sync(host, "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                                    "org.kde.StatusNotifierWatcher", "RegisterStatusNotifierHost",
+                                    g_variant_new("(s)", g_dbus_connection_get_unique_name(host)),
+                                    nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    EXPECT_TRUE(registered);
+    if (registered) {
+        g_variant_unref(registered);
+    }
+    ASSERT_TRUE(PumpGtkUntil([&] { return sni_->HostRegistered(); }));
+    MakeTray();
+    Minimise();
+    EXPECT_TRUE(Shows(TrayRoad::StatusNotifier));
+
+    g_dbus_connection_close_sync(host, nullptr, nullptr);
+    g_object_unref(host);
+    EXPECT_TRUE(PumpGtkUntil([&] {
+        return gtk_widget_get_visible(window_) && WmState(Xid()) == NormalState &&
+               InWindowList(Xid());
+    })) << "the window stayed hidden with no host";
+    EXPECT_FALSE(sni_->HostRegistered());
+}
+
 TEST_F(TrayIconOnHosts, WhenTheWatcherGoesAnXEmbedTrayTakesTheIconAndTheWindowStaysInTheTray) {
     Start(Host::XEmbed);
     Start(Host::StatusNotifier);
