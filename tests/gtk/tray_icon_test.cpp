@@ -1013,22 +1013,51 @@ TEST_P(TrayIconOnDesktop, AMinimisedWindowCanAlwaysBeBroughtBack) {
     EXPECT_EQ(clicks_, 0);
 }
 
-// The desktops with a tray, which can go away.
-class TrayIconOnTrayDesktop : public TrayIconOnDesktop {};
+// A tray that goes away while the window is in it.
+enum class Departure {
+    HostQuits,          // the panel quits, its watcher stays and says nothing
+    WatcherAndHostQuit, // the whole StatusNotifier side goes, no XEmbed tray to take the icon
+    XEmbedTrayQuits,
+};
 
-INSTANTIATE_TEST_SUITE_P(Desktops, TrayIconOnTrayDesktop,
-                         ::testing::Values(Desktop::FullTray, Desktop::XEmbedOnly), DesktopName);
+class TrayIconWhenTheTrayGoes : public TrayIconOnHosts,
+                                public ::testing::WithParamInterface<Departure> {};
 
-TEST_P(TrayIconOnTrayDesktop, TheWindowComesBackWhenTheTrayGoesWhileItIsHidden) {
+std::string DepartureName(const ::testing::TestParamInfo<Departure>& info) {
+    switch (info.param) {
+    case Departure::HostQuits:
+        return "HostQuits";
+    case Departure::WatcherAndHostQuit:
+        return "WatcherAndHostQuit";
+    case Departure::XEmbedTrayQuits:
+        return "XEmbedTrayQuits";
+    }
+    return "?";
+}
+
+INSTANTIATE_TEST_SUITE_P(Departures, TrayIconWhenTheTrayGoes,
+                         ::testing::Values(Departure::HostQuits, Departure::WatcherAndHostQuit,
+                                           Departure::XEmbedTrayQuits),
+                         DepartureName);
+
+TEST_P(TrayIconWhenTheTrayGoes, TheWindowComesBackOnTheScreen) {
+    const Host host =
+        GetParam() == Departure::XEmbedTrayQuits ? Host::XEmbed : Host::StatusNotifier;
+    Start(host);
     MakeTray();
     Minimise();
-    WaitForIcon(TrayHost());
-    if (GetParam() == Desktop::FullTray) {
-        // The panel quits, its watcher stays: the watcher says nothing, the
-        // host's name leaves the bus.
+    WaitForIcon(host);
+    switch (GetParam()) {
+    case Departure::HostQuits:
+        // The watcher sends no signal; the host's name leaves the bus.
         ASSERT_TRUE(sni_->StopHost()) << "the watcher still counts a host";
-    } else {
+        break;
+    case Departure::WatcherAndHostQuit:
+        Stop(Host::StatusNotifier);
+        break;
+    case Departure::XEmbedTrayQuits:
         Stop(Host::XEmbed);
+        break;
     }
     EXPECT_TRUE(PumpGtkUntil([&] {
         return gtk_widget_get_visible(window_) && WmState(Xid()) == NormalState &&
