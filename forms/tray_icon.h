@@ -8,7 +8,7 @@
 
 namespace forms {
 
-// Settings of the tray icon. The icon never has a tooltip or a menu.
+// Settings of the tray icon.
 struct TrayIconSettings {
     NativeIcon icon = nullptr;  // not owned; must outlive the component
     bool minimizeToTray = true; // minimising the main window sends it to the tray
@@ -24,10 +24,15 @@ class TrayIconPeer;
 // It watches the main window: whenever the window is minimised (the minimise
 // box, the system's or the window manager's minimise, a task bar's request)
 // it hides the window, which takes its task-bar entry with it, and shows the
-// icon. The icon then stays until the component is destroyed.
+// icon. The icon then stays until the component is destroyed. Where the
+// desktop shows no icon (a Linux desktop without a tray), the window stays
+// minimised instead, and a window in the tray whose icon goes away comes
+// back on the screen: the window is never left where nothing brings it back.
 //
 // A left click on the icon raises OnClick, and so does choosing it with the
-// keyboard; nothing else on the icon does anything.
+// keyboard; on Windows nothing else on the icon does anything. On Linux the
+// icon has the title as its tooltip and a menu: "Show" raises OnClick,
+// "Close" closes the main window as the window manager's close does.
 //
 // Made and destroyed on the main window's thread; the constructor throws
 // forms::Error when it cannot watch the main window. Destroying it removes

@@ -1,6 +1,7 @@
 // Owning holders for what GLib, GIO and GTK hand out: object references,
-// errors, variants, bus names and watches, object registrations, signal
-// connections and main-loop sources. Each lets go of its own in its destructor.
+// errors, variants, bus names and watches, object registrations, bus signal
+// subscriptions, signal connections and main-loop sources. Each lets go of
+// its own in its destructor.
 #pragma once
 
 #include <gio/gio.h>
@@ -147,6 +148,40 @@ class ObjectRegistration {
     void reset() {
         if (connection_ && id_ != 0) {
             g_dbus_connection_unregister_object(connection_.get(), id_);
+        }
+        connection_.reset();
+        id_ = 0;
+    }
+
+  private:
+    ObjectRef<GDBusConnection> connection_;
+    guint id_ = 0;
+};
+
+// A subscription to signals on a D-Bus connection, cancelled with the holder
+// (GDBus calls no handler after the subscription is gone).
+class BusSignalSubscription {
+  public:
+    BusSignalSubscription() = default;
+    BusSignalSubscription(GDBusConnection* connection, guint id)
+        : connection_(connection ? G_DBUS_CONNECTION(g_object_ref(connection)) : nullptr), id_(id) {
+    }
+    ~BusSignalSubscription() { reset(); }
+    BusSignalSubscription(BusSignalSubscription&& other) noexcept
+        : connection_(std::move(other.connection_)), id_(std::exchange(other.id_, 0u)) {}
+    BusSignalSubscription& operator=(BusSignalSubscription&& other) noexcept {
+        if (this != &other) {
+            reset();
+            connection_ = std::move(other.connection_);
+            id_ = std::exchange(other.id_, 0u);
+        }
+        return *this;
+    }
+
+    explicit operator bool() const { return id_ != 0; }
+    void reset() {
+        if (connection_ && id_ != 0) {
+            g_dbus_connection_signal_unsubscribe(connection_.get(), id_);
         }
         connection_.reset();
         id_ = 0;

@@ -22,8 +22,7 @@ constexpr int kRegisterAttempts = 10;
 constexpr guint kRetryDelayMs = 200;
 
 // The item's interface as hosts expect it (the StatusNotifierItem protocol,
-// "StatusNotifierItem" section). There is no Menu property: the item has no
-// menu, and hosts take a missing Menu for none.
+// "StatusNotifierItem" section).
 constexpr char kItemXml[] = R"xml(<node>
   <interface name="org.kde.StatusNotifierItem">
     <property name="Category" type="s" access="read"/>
@@ -41,6 +40,7 @@ constexpr char kItemXml[] = R"xml(<node>
     <property name="AttentionMovieName" type="s" access="read"/>
     <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
     <property name="ItemIsMenu" type="b" access="read"/>
+    <property name="Menu" type="o" access="read"/>
     <method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
     <method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
     <method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
@@ -110,9 +110,10 @@ std::vector<std::uint8_t> IconPixmapBytes(const GdkPixbuf* icon) {
     return out;
 }
 
-StatusNotifierItem::StatusNotifierItem(GdkPixbuf* icon, std::string id, std::string title)
-    : icon_(icon), id_(std::move(id)), title_(std::move(title)), busName_(NextBusName()),
-      cancellable_(g_cancellable_new()) {
+StatusNotifierItem::StatusNotifierItem(GdkPixbuf* icon, std::string iconName, std::string id,
+                                       std::string title, std::vector<std::string> menu)
+    : icon_(icon), iconName_(std::move(iconName)), id_(std::move(id)), title_(std::move(title)),
+      busName_(NextBusName()), menuLabels_(std::move(menu)), cancellable_(g_cancellable_new()) {
     // A connection of the item's own: closing it on destruction takes the
     // name off the bus at once, whatever else of the program uses the bus.
     ErrorPtr error;
@@ -137,6 +138,8 @@ StatusNotifierItem::~StatusNotifierItem() {
     StopRetrying();
     owner_.reset();
     watch_.reset();
+    hosts_.reset();
+    menu_.reset();
     object_.reset();
     if (connection_) {
         g_dbus_connection_close(connection_.get(), nullptr, nullptr, nullptr);
@@ -167,6 +170,15 @@ void StatusNotifierItem::Connected(GDBusConnection* connection) {
     object_ = ObjectRegistration(
         connection, g_dbus_connection_register_object(connection, kItemPath, ItemInterfaceInfo(),
                                                       &vtable, this, nullptr, nullptr));
+    menu_ = std::make_unique<TrayMenu>(connection, menuLabels_);
+    menu_->OnClicked = [this](std::size_t index, guint32 time) {
+        const auto onMenuClicked = OnMenuClicked;
+        if (onMenuClicked) {
+            onMenuClicked(index, time);
+        }
+    };
+    hosts_ = std::make_unique<StatusNotifierHosts>(connection, [this] { Changed(); });
+    hosts_->FollowEveryDeparture(followEveryDeparture_);
     watch_.reset(
         g_bus_watch_name_on_connection(connection, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
                                        &StatusNotifierItem::OnWatcherAppeared,
@@ -308,6 +320,17 @@ StatusNotifierItem::State StatusNotifierItem::state() const {
     return registered_ ? State::Registered : State::Pending;
 }
 
+bool StatusNotifierItem::Shown() const {
+    return state() == State::Registered && hosts_ && hosts_->HostRegistered();
+}
+
+void StatusNotifierItem::FollowEveryDeparture(bool follow) {
+    followEveryDeparture_ = follow;
+    if (hosts_) {
+        hosts_->FollowEveryDeparture(follow);
+    }
+}
+
 void StatusNotifierItem::Changed() {
     if (OnStateChanged) {
         OnStateChanged();
@@ -320,7 +343,8 @@ void StatusNotifierItem::OnMethodCall(GDBusConnection*, const gchar*, const gcha
     auto* item = static_cast<StatusNotifierItem*>(self);
     // Answer first: the action may destroy the item.
     g_dbus_method_invocation_return_value(invocation, nullptr);
-    if (g_strcmp0(method, "Activate") == 0 && item->OnActivate) {
+    if ((g_strcmp0(method, "Activate") == 0 || g_strcmp0(method, "SecondaryActivate") == 0) &&
+        item->OnActivate) {
         const auto onActivate = item->OnActivate;
         onActivate();
     }
@@ -352,8 +376,11 @@ GVariant* StatusNotifierItem::Property(const std::string& name) const {
     if (name == "WindowId") {
         return g_variant_new_int32(0);
     }
-    if (name == "IconName" || name == "IconThemePath" || name == "OverlayIconName" ||
-        name == "AttentionIconName" || name == "AttentionMovieName") {
+    if (name == "IconName") {
+        return g_variant_new_string(iconName_.c_str());
+    }
+    if (name == "IconThemePath" || name == "OverlayIconName" || name == "AttentionIconName" ||
+        name == "AttentionMovieName") {
         return g_variant_new_string("");
     }
     if (name == "IconPixmap") {
@@ -371,11 +398,14 @@ GVariant* StatusNotifierItem::Property(const std::string& name) const {
         return EmptyPixmaps();
     }
     if (name == "ToolTip") {
-        // An empty tooltip: hosts show none.
-        return g_variant_new("(s@a(iiay)ss)", "", EmptyPixmaps(), "", "");
+        // The title, without an icon of its own and without a text under it.
+        return g_variant_new("(s@a(iiay)ss)", "", EmptyPixmaps(), title_.c_str(), "");
     }
     if (name == "ItemIsMenu") {
         return g_variant_new_boolean(FALSE);
+    }
+    if (name == "Menu") {
+        return g_variant_new_object_path(menu_ && menu_->Served() ? TrayMenu::kMenuPath : "/");
     }
     return nullptr;
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "forms/gtk/gobject_ptr.h"
+#include "forms/gtk/tray_availability.h"
+#include "forms/gtk/tray_menu.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gio/gio.h>
@@ -23,10 +25,13 @@ std::vector<std::uint8_t> IconPixmapBytes(const GdkPixbuf* icon);
 // One StatusNotifierItem on a connection of its own to the session bus:
 // while it is wanted, it owns the name org.kde.StatusNotifierItem-<pid>-<n>,
 // serves the object /StatusNotifierItem and registers with the
-// StatusNotifierWatcher, again whenever a watcher (re)appears. The host then
-// calls Activate for a left click or a keyboard activation; the other
-// requests (SecondaryActivate, ContextMenu, Scroll) do nothing. The item has
-// no menu and no tooltip.
+// StatusNotifierWatcher, again whenever a watcher (re)appears. It shows the
+// program's icon from the icon theme (IconName) and as pixels (IconPixmap),
+// with the title as its tooltip. The host calls Activate for a left click or
+// a keyboard activation, SecondaryActivate for a middle click; ContextMenu
+// and Scroll do nothing: hosts show the item's menu (com.canonical.dbusmenu,
+// the Menu property) themselves. Whether a host shows the item at all is
+// followed with StatusNotifierHosts.
 //
 // Everything happens asynchronously on the thread-default main context of
 // the thread that made it. Destroying it drops the registration (it
@@ -39,8 +44,11 @@ class StatusNotifierItem {
         Unavailable, // no session bus, no watcher, or the watcher refused it
     };
 
-    // icon: not owned, outlives the item; title: the item's Title.
-    StatusNotifierItem(GdkPixbuf* icon, std::string id, std::string title);
+    // icon: not owned, outlives the item; iconName: the icon in the icon
+    // theme; title: the item's Title and tooltip; menu: the labels of the
+    // item's menu.
+    StatusNotifierItem(GdkPixbuf* icon, std::string iconName, std::string id, std::string title,
+                       std::vector<std::string> menu);
     ~StatusNotifierItem();
     StatusNotifierItem(const StatusNotifierItem&) = delete;
     StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
@@ -49,11 +57,19 @@ class StatusNotifierItem {
     // is wanted, gives the name up when it is not.
     void SetWanted(bool wanted);
     State state() const;
+    // The item is registered and the watcher has a host that shows it.
+    bool Shown() const;
+    // Whether any name that leaves the bus makes the item ask the watcher
+    // again whether a host shows it (while nothing else brings the window
+    // back).
+    void FollowEveryDeparture(bool follow);
     const std::string& BusName() const { return busName_; }
 
-    // The host asked for the item's action (Activate).
+    // The host asked for the item's action (Activate, SecondaryActivate).
     std::function<void()> OnActivate;
-    // state() changed.
+    // An entry of the menu was clicked: its index and the click's X time (0: none).
+    std::function<void(std::size_t index, guint32 time)> OnMenuClicked;
+    // state() or Shown() changed.
     std::function<void()> OnStateChanged;
 
   private:
@@ -81,14 +97,19 @@ class StatusNotifierItem {
     GVariant* Property(const std::string& name) const;
 
     GdkPixbuf* icon_;
+    std::string iconName_;
     std::string id_;
     std::string title_;
     std::string busName_;
+    std::vector<std::string> menuLabels_;
+    bool followEveryDeparture_ = false;
 
     ObjectRef<GCancellable> cancellable_;
     ObjectRef<GDBusConnection> connection_;
     bool connectionFailed_ = false;
     ObjectRegistration object_;
+    std::unique_ptr<TrayMenu> menu_;
+    std::unique_ptr<StatusNotifierHosts> hosts_;
     NameWatch watch_;
     NameOwner owner_;
     bool watcherKnown_ = false;   // the watch has answered once

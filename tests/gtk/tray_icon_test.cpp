@@ -7,6 +7,7 @@
 
 #include "forms/gtk/status_notifier_item.h"
 #include "forms/gtk/tray_icon_peer.h"
+#include "forms/gtk/window_front.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/gtk/support/tray_hosts.h"
 #include "tests/native/support/virtual_display.h"
@@ -114,8 +115,7 @@ int OurItems(const StatusNotifierHost& host) {
     return count;
 }
 
-// How many names on the session bus begin with the prefix (":" for the
-// connections).
+// How many names on the session bus begin with the prefix.
 int BusNames(const std::string& prefix) {
     GVariant* reply = g_dbus_connection_call_sync(TrayEnvironment::Bus(), "org.freedesktop.DBus",
                                                   "/org/freedesktop/DBus", "org.freedesktop.DBus",
@@ -130,6 +130,40 @@ int BusNames(const std::string& prefix) {
     g_variant_get(reply, "(as)", &names);
     while (g_variant_iter_next(names, "&s", &name)) {
         count += std::string(name).rfind(prefix, 0) == 0 ? 1 : 0;
+    }
+    g_variant_iter_free(names);
+    g_variant_unref(reply);
+    return count;
+}
+
+// How many connections to the session bus this test program has: a host
+// may open connections of its own when it reads the item's menu.
+int OurConnections() {
+    GVariant* reply = g_dbus_connection_call_sync(TrayEnvironment::Bus(), "org.freedesktop.DBus",
+                                                  "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                                  "ListNames", nullptr, G_VARIANT_TYPE("(as)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    if (!reply) {
+        return -1;
+    }
+    int count = 0;
+    GVariantIter* names = nullptr;
+    const gchar* name = nullptr;
+    g_variant_get(reply, "(as)", &names);
+    while (g_variant_iter_next(names, "&s", &name)) {
+        if (name[0] != ':') {
+            continue;
+        }
+        GVariant* pid = g_dbus_connection_call_sync(
+            TrayEnvironment::Bus(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus", "GetConnectionUnixProcessID", g_variant_new("(s)", name),
+            G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+        guint32 owner = 0;
+        if (pid) {
+            g_variant_get(pid, "(u)", &owner);
+            g_variant_unref(pid);
+        }
+        count += owner == static_cast<guint32>(getpid()) ? 1 : 0;
     }
     g_variant_iter_free(names);
     g_variant_unref(reply);
@@ -405,16 +439,16 @@ TEST_P(TrayIconOnHost, ALeftClickOnTheIconBringsTheWindowBackAndNoOtherButtonDoe
 
 TEST_P(TrayIconOnHost, DestroyingTheComponentRemovesTheIcon) {
     Start(GetParam());
-    const int connections = BusNames(":");
+    const int connections = OurConnections();
     MakeTray();
     Minimise();
     WaitForIcon(GetParam());
     tray_.reset();
     EXPECT_TRUE(PumpGtkUntil([&] {
-        return IconsIn(GetParam()) == 0 && OurBusNames() == 0 && BusNames(":") == connections;
+        return IconsIn(GetParam()) == 0 && OurBusNames() == 0 && OurConnections() == connections;
     })) << "the host still has "
         << IconsIn(GetParam()) << " icon(s), the bus " << OurBusNames() << " name(s) of ours and "
-        << BusNames(":") - connections << " connection(s) more than before";
+        << OurConnections() - connections << " connection(s) more than before";
     // gtk-sni-tray-standalone (0.1.8.1) keeps drawing an item that the
     // watcher has dropped (its StatusNotifierItemUnregistered signal and the
     // name's leaving the bus seen with dbus-monitor): the screen tells only
@@ -483,7 +517,7 @@ CallResult Call(const std::string& service, const std::string& path, const char*
     return result;
 }
 
-TEST_F(TrayIconOnHosts, TheItemAnswersAHostsRequestsAndOnlyActivateBringsTheWindowBack) {
+TEST_F(TrayIconOnHosts, TheItemAnswersAHostsRequestsAndBothActivationsBringTheWindowBack) {
     Start(Host::StatusNotifier);
     MakeTray();
     Minimise();
@@ -504,15 +538,24 @@ TEST_F(TrayIconOnHosts, TheItemAnswersAHostsRequestsAndOnlyActivateBringsTheWind
         const char* property;
         const char* value;
     };
-    for (const Text& t : {Text{"Category", "ApplicationStatus"}, Text{"Status", "Active"},
-                          Text{"Title", "Translator"}}) {
+    for (const Text& t :
+         {Text{"Category", "ApplicationStatus"}, Text{"Status", "Active"},
+          Text{"Title", "Translator"}, Text{"IconName", "example.brindeltovik.Translator"}}) {
         EXPECT_TRUE(g_variant_dict_lookup(&dict, t.property, "&s", &text) &&
                     std::string(text) == t.value)
             << t.property;
     }
     gboolean isMenu = TRUE;
     EXPECT_TRUE(g_variant_dict_lookup(&dict, "ItemIsMenu", "b", &isMenu) && !isMenu);
-    EXPECT_FALSE(g_variant_dict_contains(&dict, "Menu")) << "the item has no menu";
+    const gchar* menu = nullptr;
+    EXPECT_TRUE(g_variant_dict_lookup(&dict, "Menu", "&o", &menu) &&
+                std::string(menu) == "/MenuBar")
+        << "the menu";
+    const gchar* tipTitle = nullptr;
+    EXPECT_TRUE(g_variant_dict_lookup(&dict, "ToolTip", "(&sa(iiay)&s&s)", nullptr, nullptr,
+                                      &tipTitle, nullptr) &&
+                std::string(tipTitle) == "Translator")
+        << "the tooltip";
     GVariant* pixmaps = g_variant_dict_lookup_value(&dict, "IconPixmap", G_VARIANT_TYPE("a(iiay)"));
     ASSERT_TRUE(pixmaps);
     ASSERT_EQ(g_variant_n_children(pixmaps), 1u);
@@ -541,13 +584,18 @@ TEST_F(TrayIconOnHosts, TheItemAnswersAHostsRequestsAndOnlyActivateBringsTheWind
     };
     const Request requests[] = {
         // clang-format off
-        {"SecondaryActivate", [] { return g_variant_new("(ii)", 10, 10); },          false},
         {"ContextMenu",       [] { return g_variant_new("(ii)", 10, 10); },          false},
         {"Scroll",            [] { return g_variant_new("(is)", 120, "vertical"); }, false},
         {"Activate",          [] { return g_variant_new("(ii)", 10, 10); },          true},
+        {"SecondaryActivate", [] { return g_variant_new("(ii)", 10, 10); },          true},
         // clang-format on
     };
     for (const Request& r : requests) {
+        if (!IsInTray()) {
+            clicks_ = 0;
+            Minimise();
+            WaitForIcon(Host::StatusNotifier);
+        }
         const CallResult answer =
             Call(service, path, "org.kde.StatusNotifierItem", r.method, r.arguments());
         EXPECT_TRUE(answer.reply) << r.method << ": " << answer.error;
@@ -744,12 +792,19 @@ TEST_F(TrayIconOnHosts, AMaximisedWindowComesBackMaximised) {
 class RefusingWatcher {
   public:
     explicit RefusingWatcher(int refusals) : refusals_(refusals) {
+        // It has a host, so that a registered item counts as shown.
         static GDBusNodeInfo* const node = g_dbus_node_info_new_for_xml(
             R"(<node><interface name="org.kde.StatusNotifierWatcher">
                  <method name="RegisterStatusNotifierItem"><arg type="s" direction="in"/></method>
+                 <property name="IsStatusNotifierHostRegistered" type="b" access="read"/>
                </interface></node>)",
             nullptr);
-        static const GDBusInterfaceVTable vtable = {&RefusingWatcher::OnCall, nullptr, nullptr, {}};
+        static const GDBusInterfaceVTable vtable = {
+            &RefusingWatcher::OnCall,
+            [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GError**,
+               gpointer) { return g_variant_new_boolean(TRUE); },
+            nullptr,
+            {}};
         objectId_ =
             g_dbus_connection_register_object(TrayEnvironment::Bus(), "/StatusNotifierWatcher",
                                               node->interfaces[0], &vtable, this, nullptr, nullptr);
@@ -824,6 +879,384 @@ TEST_F(TrayIconOnHosts, ARefusedRegistrationIsTriedAgainBeforeTheIconGoesToTheXE
         tray_.reset();
         PumpGtkUntil([] { return EmbeddedClients(TrayEnvironment::X()) == 0; });
     }
+}
+
+// Whether the window manager lists the window (_NET_CLIENT_LIST): what task
+// bars, window lists and Alt+Tab show.
+bool InWindowList(Window window) {
+    Display* x = TrayEnvironment::X();
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool listed = false;
+    if (XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, "_NET_CLIENT_LIST", False), 0,
+                           1024, False, XA_WINDOW, &type, &format, &items, &after,
+                           &data) == Success &&
+        format == 32) {
+        for (unsigned long i = 0; i < items; ++i) {
+            listed = listed || reinterpret_cast<Window*>(data)[i] == window;
+        }
+    }
+    if (data) {
+        XFree(data);
+    }
+    return listed;
+}
+
+// What a task bar or a window list does when the user picks the window: a
+// _NET_ACTIVE_WINDOW request from a pager (Extended Window Manager Hints).
+void ActivateFromWindowList(Window window) {
+    Display* x = TrayEnvironment::X();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // a pager
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(x);
+}
+
+// The desktops people run, by what shows tray icons.
+enum class Desktop {
+    FullTray,           // a StatusNotifierWatcher with a host (KDE, XFCE, a GNOME extension)
+    XEmbedOnly,         // an XEmbed system tray alone (older panels, window-manager bars)
+    WatcherWithoutHost, // a watcher that nobody shows items for (a panel that is starting)
+    Nothing,            // no tray at all (GNOME without an extension)
+};
+
+std::string DesktopName(const ::testing::TestParamInfo<Desktop>& info) {
+    switch (info.param) {
+    case Desktop::FullTray:
+        return "FullTray";
+    case Desktop::XEmbedOnly:
+        return "XEmbedOnly";
+    case Desktop::WatcherWithoutHost:
+        return "WatcherWithoutHost";
+    case Desktop::Nothing:
+        return "Nothing";
+    }
+    return "?";
+}
+
+class TrayIconOnDesktop : public TrayIconOnHosts, public ::testing::WithParamInterface<Desktop> {
+  protected:
+    void SetUp() override {
+        TrayIconOnHosts::SetUp();
+        switch (GetParam()) {
+        case Desktop::FullTray:
+            Start(Host::StatusNotifier);
+            break;
+        case Desktop::XEmbedOnly:
+            Start(Host::XEmbed);
+            break;
+        case Desktop::WatcherWithoutHost:
+            sni_ = std::make_unique<StatusNotifierHost>(TrayEnvironment::Bus(),
+                                                        StatusNotifierHost::With::NoHost);
+            ASSERT_TRUE(sni_->Ready()) << "the watcher did not start";
+            break;
+        case Desktop::Nothing:
+            break;
+        }
+    }
+
+    bool HasTray() const {
+        return GetParam() == Desktop::FullTray || GetParam() == Desktop::XEmbedOnly;
+    }
+    Host TrayHost() const {
+        return GetParam() == Desktop::FullTray ? Host::StatusNotifier : Host::XEmbed;
+    }
+
+    // Minimised by the window manager and kept there: in the window list,
+    // iconified, not withdrawn.
+    bool IsOrdinarilyMinimised() const {
+        return gtk_widget_get_visible(window_) && WmState(Xid()) == IconicState &&
+               InWindowList(Xid());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, TrayIconOnDesktop,
+                         ::testing::Values(Desktop::FullTray, Desktop::XEmbedOnly,
+                                           Desktop::WatcherWithoutHost, Desktop::Nothing),
+                         DesktopName);
+
+TEST_P(TrayIconOnDesktop, AMinimisedWindowCanAlwaysBeBroughtBack) {
+    MakeTray();
+    gtk_window_iconify(GTK_WINDOW(window_));
+    if (HasTray()) {
+        EXPECT_TRUE(PumpGtkUntil([&] { return IsInTray(); })) << "the window is not in the tray";
+        EXPECT_FALSE(InWindowList(Xid()));
+        const testsupport::ColourSpot spot = WaitForIcon(TrayHost());
+        ClickAt(TrayEnvironment::X(), spot.x, spot.y, 1);
+        EXPECT_TRUE(PumpGtkUntil([&] { return IsRestored(); }))
+            << "the click did not bring it back";
+        EXPECT_EQ(clicks_, 1);
+        return;
+    }
+    ASSERT_TRUE(PumpGtkUntil([&] { return IsOrdinarilyMinimised(); }))
+        << "the window is not in the window list as a minimised window";
+    if (GetParam() == Desktop::WatcherWithoutHost) {
+        // The item did register: only nobody shows it.
+        EXPECT_TRUE(PumpGtkUntil([&] { return OurItems(*sni_) == 1; }));
+    }
+    // Long enough for the bus, the watcher and an XEmbed tray to have answered.
+    PumpGtkFor(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(IsOrdinarilyMinimised()) << "the window went where nothing shows it";
+    EXPECT_TRUE(Shows(TrayRoad::NotShown));
+    ActivateFromWindowList(Xid());
+    EXPECT_TRUE(PumpGtkUntil([&] { return IsRestored(); }))
+        << "the desktop's activation did not bring it back";
+    EXPECT_EQ(clicks_, 0);
+}
+
+// A tray that goes away while the window is in it.
+enum class Departure {
+    HostQuits,          // the panel quits, its watcher stays and says nothing
+    WatcherAndHostQuit, // the whole StatusNotifier side goes, no XEmbed tray to take the icon
+    XEmbedTrayQuits,
+};
+
+class TrayIconWhenTheTrayGoes : public TrayIconOnHosts,
+                                public ::testing::WithParamInterface<Departure> {};
+
+std::string DepartureName(const ::testing::TestParamInfo<Departure>& info) {
+    switch (info.param) {
+    case Departure::HostQuits:
+        return "HostQuits";
+    case Departure::WatcherAndHostQuit:
+        return "WatcherAndHostQuit";
+    case Departure::XEmbedTrayQuits:
+        return "XEmbedTrayQuits";
+    }
+    return "?";
+}
+
+INSTANTIATE_TEST_SUITE_P(Departures, TrayIconWhenTheTrayGoes,
+                         ::testing::Values(Departure::HostQuits, Departure::WatcherAndHostQuit,
+                                           Departure::XEmbedTrayQuits),
+                         DepartureName);
+
+TEST_P(TrayIconWhenTheTrayGoes, TheWindowComesBackOnTheScreen) {
+    const Host host =
+        GetParam() == Departure::XEmbedTrayQuits ? Host::XEmbed : Host::StatusNotifier;
+    Start(host);
+    MakeTray();
+    Minimise();
+    WaitForIcon(host);
+    switch (GetParam()) {
+    case Departure::HostQuits:
+        // The watcher sends no signal; the host's name leaves the bus.
+        ASSERT_TRUE(sni_->StopHost()) << "the watcher still counts a host";
+        break;
+    case Departure::WatcherAndHostQuit:
+        Stop(Host::StatusNotifier);
+        break;
+    case Departure::XEmbedTrayQuits:
+        Stop(Host::XEmbed);
+        break;
+    }
+    EXPECT_TRUE(PumpGtkUntil([&] {
+        return gtk_widget_get_visible(window_) && WmState(Xid()) == NormalState &&
+               InWindowList(Xid());
+    })) << "the window stayed hidden with no icon";
+    EXPECT_TRUE(Shows(TrayRoad::NotShown));
+    EXPECT_EQ(clicks_, 0);
+}
+
+TEST_F(TrayIconOnHosts, AHostKnownByItsConnectionAloneThatLeavesBringsTheWindowBack) {
+    // The real watcher, and a host of the test's own that registers with its
+    // connection's unique name: nothing but that name's leaving the bus tells
+    // that the host is gone.
+    sni_ = std::make_unique<StatusNotifierHost>(TrayEnvironment::Bus(),
+                                                StatusNotifierHost::With::NoHost);
+    ASSERT_TRUE(sni_->Ready());
+    GDBusConnection* host = g_dbus_connection_new_for_address_sync(
+        TrayEnvironment::BusAddress().c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    ASSERT_TRUE(host);
+    GVariant* registered =
+        g_dbus_connection_call_sync(host, "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                                    "org.kde.StatusNotifierWatcher", "RegisterStatusNotifierHost",
+                                    g_variant_new("(s)", g_dbus_connection_get_unique_name(host)),
+                                    nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    EXPECT_TRUE(registered);
+    if (registered) {
+        g_variant_unref(registered);
+    }
+    ASSERT_TRUE(PumpGtkUntil([&] { return sni_->HostRegistered(); }));
+    MakeTray();
+    Minimise();
+    EXPECT_TRUE(Shows(TrayRoad::StatusNotifier));
+
+    g_dbus_connection_close_sync(host, nullptr, nullptr);
+    g_object_unref(host);
+    EXPECT_TRUE(PumpGtkUntil([&] {
+        return gtk_widget_get_visible(window_) && WmState(Xid()) == NormalState &&
+               InWindowList(Xid());
+    })) << "the window stayed hidden with no host";
+    EXPECT_FALSE(sni_->HostRegistered());
+}
+
+TEST_F(TrayIconOnHosts, WhenTheWatcherGoesAnXEmbedTrayTakesTheIconAndTheWindowStaysInTheTray) {
+    Start(Host::XEmbed);
+    Start(Host::StatusNotifier);
+    MakeTray();
+    Minimise();
+    WaitForIcon(Host::StatusNotifier);
+    Stop(Host::StatusNotifier);
+    WaitForIcon(Host::XEmbed);
+    // Past the time the window waits for another tray.
+    PumpGtkFor(std::chrono::milliseconds(4000));
+    EXPECT_TRUE(IsInTray());
+    EXPECT_TRUE(Shows(TrayRoad::XEmbed));
+}
+
+// A com.canonical.dbusmenu call to the item's menu, and its answer.
+CallResult CallMenu(const std::pair<std::string, std::string>& item, const char* method,
+                    GVariant* arguments) {
+    return Call(item.first, "/MenuBar", "com.canonical.dbusmenu", method, arguments);
+}
+
+// The labels of the layout's children (ia{sv}av), in order.
+std::vector<std::string> ChildLabels(GVariant* layout) {
+    std::vector<std::string> labels;
+    GVariant* children = g_variant_get_child_value(layout, 2);
+    for (gsize i = 0; i < g_variant_n_children(children); ++i) {
+        GVariant* boxed = g_variant_get_child_value(children, i);
+        GVariant* child = g_variant_get_variant(boxed);
+        GVariant* properties = g_variant_get_child_value(child, 1);
+        const gchar* label = nullptr;
+        labels.emplace_back(g_variant_lookup(properties, "label", "&s", &label) ? label : "?");
+        g_variant_unref(properties);
+        g_variant_unref(child);
+        g_variant_unref(boxed);
+    }
+    g_variant_unref(children);
+    return labels;
+}
+
+TEST_F(TrayIconOnHosts, TheMenuReadsAsAHostReadsItAndShowAndCloseDoWhatTheySay) {
+    Start(Host::StatusNotifier);
+    MakeTray();
+    guint32 timeOfShow = 0;
+    tray_->OnClick = [&] {
+        ++clicks_;
+        timeOfShow = forms::UserActionTime::Current();
+        tray_->RestoreFromTray();
+    };
+    int closes = 0;
+    const gulong deleteHandler = g_signal_connect(
+        window_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer count) {
+            ++*static_cast<int*>(count);
+            return gboolean{TRUE}; // the test keeps its window
+        }),
+        &closes);
+    Minimise();
+    WaitForIcon(Host::StatusNotifier);
+    const auto item = OurItem(*sni_);
+    ASSERT_FALSE(item.first.empty());
+
+    // The menu's own properties, as a host checks them first.
+    const CallResult version =
+        Call(item.first, "/MenuBar", "org.freedesktop.DBus.Properties", "Get",
+             g_variant_new("(ss)", "com.canonical.dbusmenu", "Version"));
+    ASSERT_TRUE(version.reply) << version.error;
+    GVariant* value = nullptr;
+    g_variant_get(version.reply, "(v)", &value);
+    EXPECT_EQ(g_variant_get_uint32(value), 3u);
+    g_variant_unref(value);
+    g_variant_unref(version.reply);
+
+    // The whole layout, as a host reads it before it shows the menu.
+    const CallResult about = CallMenu(item, "AboutToShow", g_variant_new("(i)", 0));
+    ASSERT_TRUE(about.reply) << about.error;
+    g_variant_unref(about.reply);
+    const CallResult layout = CallMenu(
+        item, "GetLayout", g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)));
+    ASSERT_TRUE(layout.reply) << layout.error;
+    guint32 revision = 0;
+    GVariant* root = nullptr;
+    g_variant_get(layout.reply, "(u@(ia{sv}av))", &revision, &root);
+    gint32 rootId = -1;
+    g_variant_get_child(root, 0, "i", &rootId);
+    EXPECT_EQ(rootId, 0);
+    EXPECT_EQ(ChildLabels(root), (std::vector<std::string>{"Show", "Close"}));
+    g_variant_unref(root);
+    g_variant_unref(layout.reply);
+
+    // Depth 0: the root alone.
+    const CallResult shallow =
+        CallMenu(item, "GetLayout", g_variant_new("(ii@as)", 0, 0, g_variant_new_strv(nullptr, 0)));
+    ASSERT_TRUE(shallow.reply) << shallow.error;
+    g_variant_get(shallow.reply, "(u@(ia{sv}av))", &revision, &root);
+    EXPECT_TRUE(ChildLabels(root).empty());
+    g_variant_unref(root);
+    g_variant_unref(shallow.reply);
+
+    // The entries' labels, as a host refreshes them; an id that does not exist
+    // is left out.
+    const gint32 ids[] = {2, 1, 7};
+    const char* const names[] = {"label", nullptr};
+    const CallResult group = CallMenu(
+        item, "GetGroupProperties",
+        g_variant_new("(@ai^as)",
+                      g_variant_new_fixed_array(G_VARIANT_TYPE_INT32, ids, 3, sizeof(gint32)),
+                      names));
+    ASSERT_TRUE(group.reply) << group.error;
+    GVariant* entries = g_variant_get_child_value(group.reply, 0);
+    std::vector<std::string> labels;
+    for (gsize i = 0; i < g_variant_n_children(entries); ++i) {
+        gint32 id = 0;
+        GVariant* properties = nullptr;
+        g_variant_get_child(entries, i, "(i@a{sv})", &id, &properties);
+        const gchar* label = nullptr;
+        labels.push_back(std::to_string(id) + "=" +
+                         (g_variant_lookup(properties, "label", "&s", &label) ? label : "?"));
+        EXPECT_EQ(g_variant_n_children(properties), 1u) << "only the properties asked for";
+        g_variant_unref(properties);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"2=Close", "1=Show"}));
+    g_variant_unref(entries);
+    g_variant_unref(group.reply);
+
+    // "Show": the window comes back, raised with the click's time.
+    const guint32 clickTime = 123456;
+    const CallResult show = CallMenu(
+        item, "Event", g_variant_new("(isvu)", 1, "clicked", g_variant_new_int32(0), clickTime));
+    ASSERT_TRUE(show.reply) << show.error;
+    g_variant_unref(show.reply);
+    EXPECT_TRUE(PumpGtkUntil([&] { return IsRestored(); })) << "Show did not bring it back";
+    EXPECT_EQ(clicks_, 1);
+    EXPECT_EQ(timeOfShow, clickTime);
+    EXPECT_EQ(closes, 0);
+
+    // "Close": the window's close, as the window manager's; an event that is
+    // no click does nothing.
+    Minimise();
+    const CallResult hovered = CallMenu(
+        item, "Event", g_variant_new("(isvu)", 2, "hovered", g_variant_new_int32(0), clickTime));
+    ASSERT_TRUE(hovered.reply) << hovered.error;
+    g_variant_unref(hovered.reply);
+    const CallResult close = CallMenu(
+        item, "Event", g_variant_new("(isvu)", 2, "clicked", g_variant_new_int32(0), clickTime));
+    ASSERT_TRUE(close.reply) << close.error;
+    g_variant_unref(close.reply);
+    EXPECT_TRUE(PumpGtkUntil([&] { return closes == 1; })) << "Close did not close the window";
+    PumpGtkFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(clicks_, 1);
+
+    // An item that does not exist is an error, not a crash.
+    const CallResult missing = CallMenu(
+        item, "Event", g_variant_new("(isvu)", 9, "clicked", g_variant_new_int32(0), clickTime));
+    EXPECT_FALSE(missing.reply);
+    g_signal_handler_disconnect(window_, deleteHandler);
 }
 
 } // namespace

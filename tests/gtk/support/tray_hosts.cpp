@@ -145,19 +145,40 @@ bool NameHasOwner(GDBusConnection* bus, const char* name) {
     return has;
 }
 
-StatusNotifierHost::StatusNotifierHost(GDBusConnection* bus) : bus_(bus) {
+StatusNotifierHost::StatusNotifierHost(GDBusConnection* bus, With with) : bus_(bus) {
     watcher_.Start({"status-notifier-watcher"});
-    if (!PumpGtkUntil([&] { return NameHasOwner(bus_, kWatcherName); })) {
+    // The watcher takes its name before it serves its object: its property
+    // answers once it serves.
+    if (!PumpGtkUntil([&] {
+            GVariant* value = WatcherProperty(bus_, "IsStatusNotifierHostRegistered");
+            if (value) {
+                g_variant_unref(value);
+            }
+            return value != nullptr;
+        })) {
+        return;
+    }
+    if (with == With::NoHost) {
+        ready_ = true;
         return;
     }
     host_.Start({"gtk-sni-tray-standalone", "--top", "--beginning", "--size", "30"});
-    ready_ = PumpGtkUntil([&] { return HostRegistered(bus_); });
+    ready_ = PumpGtkUntil([&] { return HostRegistered(); });
 }
 
 StatusNotifierHost::~StatusNotifierHost() {
     host_.Stop();
     watcher_.Stop();
     PumpGtkUntil([&] { return !NameHasOwner(bus_, kWatcherName); });
+}
+
+bool StatusNotifierHost::StopHost() {
+    host_.Stop();
+    return PumpGtkUntil([&] { return !HostRegistered(); });
+}
+
+bool StatusNotifierHost::HostRegistered() const {
+    return testsupport::HostRegistered(bus_);
 }
 
 std::vector<std::string> StatusNotifierHost::RegisteredItems() const {

@@ -32,17 +32,26 @@ class HostProcess {
 };
 
 // A StatusNotifierWatcher (status-notifier-watcher) and a host that shows the
-// registered items in a bar at the top of the screen (gtk-sni-tray-standalone).
+// registered items in a bar at the top of the screen (gtk-sni-tray-standalone),
+// or the watcher alone: a panel that is starting, or that shows no items.
 class StatusNotifierHost {
   public:
-    // Starts both and waits until the host has registered with the watcher.
-    explicit StatusNotifierHost(GDBusConnection* bus);
+    enum class With { Host, NoHost };
+
+    // Starts the watcher (and the host) and waits until the watcher serves
+    // (and the host has registered with it).
+    explicit StatusNotifierHost(GDBusConnection* bus, With with = With::Host);
     // Stops both and waits until the watcher's name has left the bus.
     ~StatusNotifierHost();
     StatusNotifierHost(const StatusNotifierHost&) = delete;
     StatusNotifierHost& operator=(const StatusNotifierHost&) = delete;
 
     bool Ready() const { return ready_; }
+    // Ends the host alone (a panel that quits), and waits until the watcher
+    // no longer counts a host; false when it still does.
+    bool StopHost();
+    // The watcher's IsStatusNotifierHostRegistered.
+    bool HostRegistered() const;
     // The watcher's RegisteredStatusNotifierItems, as it gives them.
     std::vector<std::string> RegisteredItems() const;
 
