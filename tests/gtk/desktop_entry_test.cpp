@@ -20,8 +20,7 @@ struct KeyFileFree {
     void operator()(GKeyFile* file) const { g_key_file_free(file); }
 };
 
-std::string Value(GKeyFile* file, const char* key,
-                  const char* group = G_KEY_FILE_DESKTOP_GROUP) {
+std::string Value(GKeyFile* file, const char* key, const char* group = G_KEY_FILE_DESKTOP_GROUP) {
     const std::unique_ptr<gchar, decltype(&g_free)> value(
         g_key_file_get_string(file, group, key, nullptr), g_free);
     return value ? value.get() : "(none)";
