@@ -251,7 +251,9 @@ void OnBusAcquired(GDBusConnection* connection, const gchar* /*name*/, gpointer 
 
 // The main window (not a dialog, a tray icon's plug or an offscreen one)
 // gets the startup id: the desktop ties its raising to the launch the id
-// names, and GTK ends the launch's feedback once the window is shown.
+// names, and GTK ends the launch's feedback once the window is shown. GTK
+// stamps a hidden window with the id's time only; the id itself goes on a
+// shown one, so the road gives it again once it has run.
 void GiveStartupId(const std::string& startupId) {
     if (startupId.empty()) {
         return;
@@ -309,8 +311,11 @@ gboolean SystemHotKeys::Native::RunLookUp(gpointer self) {
     }
     // The press may end the program: nothing of native is used after it.
     GiveStartupId(lookUp.startupId);
-    const forms::UserActionTime time(lookUp.time);
-    native.pressed(0);
+    {
+        const forms::UserActionTime time(lookUp.time);
+        native.pressed(0);
+    }
+    GiveStartupId(lookUp.startupId);
     return more ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
 

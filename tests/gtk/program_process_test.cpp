@@ -16,6 +16,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -142,8 +143,9 @@ class ProgramProcess : public testing::Test {
             return window;
         }();
         const guint32 now = gdk_x11_get_server_time(gtk_widget_get_window(clock));
-        return Start({"DESKTOP_STARTUP_ID=test-launch-1_TIME" + std::to_string(now)},
-                     {"--look-up-selection"});
+        lastStartupId_ =
+            "test-launch-" + std::to_string(++launches_) + "_TIME" + std::to_string(now);
+        return Start({"DESKTOP_STARTUP_ID=" + lastStartupId_}, {"--look-up-selection"});
     }
     // The address the local server sees for a look-up of the text.
     static std::string LookUpOf(const std::string& escapedText) {
@@ -168,6 +170,8 @@ class ProgramProcess : public testing::Test {
 
     std::filesystem::path folder_;
     testsupport::LocalHttpServer server_;
+    int launches_ = 0;
+    std::string lastStartupId_; // the one StartCommand gave last
 };
 
 TEST_F(ProgramProcess, TheHotKeyLooksUpAnotherProgramsSelectionAndBringsTheWindowBack) {
@@ -311,6 +315,10 @@ TEST_F(ProgramProcess, TheCommandHandsTheLookUpToTheRunningCopy) {
         kWait))
         << "the window is not back in front";
     EXPECT_EQ(ProgramWindows(), 1u) << "another copy runs";
+    // The desktop's launch id is the window's now: the desktop ties the
+    // raising to the launch.
+    EXPECT_EQ(OutputOf({"xprop", "-id", window, "-notype", "_NET_STARTUP_ID"}),
+              "_NET_STARTUP_ID = \"" + lastStartupId_ + "\"");
 }
 
 // With no copy running, the command starts the program, which looks the
@@ -358,6 +366,37 @@ TEST_F(ProgramProcess, AnyOtherArgumentIsToldWithTheUsageAndEndsWithTwo) {
         const std::string said = program.ReadLine(kWait);
         EXPECT_EQ(program.Wait(), 2);
         EXPECT_EQ(said, "Usage: " + (folder_ / "Translator").string() + " [--look-up-selection]");
+    }
+}
+
+// hotkey.txt in the user's settings folder comes first; a named pipe there
+// (which an ordinary open would wait on for good) is passed over.
+TEST_F(ProgramProcess, TheSettingsFoldersHotKeyFileComesFirstAndAPipeThereIsPassedOver) {
+    const auto settingsFile = folder_ / "settings" / "translator" / "hotkey.txt";
+    const struct {
+        const char* what;
+        bool pipe;              // else a file naming Shift+F12
+        const char* heldHotKey; // the one the program takes
+    } cases[] = {
+        {"a file in the settings folder", false, "Shift+F12"},
+        {"a named pipe in the settings folder", true, "Ctrl+Alt+T"},
+    };
+    WriteHotKeyFile("Ctrl+Alt+T");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(settingsFile);
+        if (c.pipe) {
+            ASSERT_EQ(mkfifo(settingsFile.c_str(), 0644), 0);
+        } else {
+            std::ofstream(settingsFile) << "Shift+F12\r\n";
+        }
+        auto program = Start();
+        ASSERT_FALSE(program->WaitForWindow().empty()) << "the start-up blocked";
+        EXPECT_TRUE(PumpGtkUntil([&] { return !Free(c.heldHotKey); }, kWait))
+            << c.heldHotKey << " is not held";
+        kill(program->Pid(), SIGTERM);
+        int status = -1;
+        ASSERT_TRUE(program->Ended(kWait, status));
     }
 }
 
