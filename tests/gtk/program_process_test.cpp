@@ -400,4 +400,20 @@ TEST_F(ProgramProcess, TheSettingsFoldersHotKeyFileComesFirstAndAPipeThereIsPass
     }
 }
 
+// Something owns our name on the bus but does not take the command (a
+// program that serves nothing of ours): the command says so and ends with 1,
+// and starts no copy beside it.
+TEST_F(ProgramProcess, TheCommandEndsWithOneWhenTheNamesOwnerDoesNotTakeIt) {
+    // The backend double owns whatever name it is given, and serves only the
+    // portal's backend interface.
+    ChildProgram squatter({GLOBAL_SHORTCUTS_BACKEND, "example.brindeltovik.Translator"});
+    ASSERT_EQ(squatter.ReadLine(kWait), "ready");
+    ChildProgram command({"sh", "-c", "exec 2>&1; exec \"$0\" --look-up-selection",
+                          (folder_ / "Translator").string()});
+    const std::string said = command.ReadLine(kWait);
+    EXPECT_EQ(command.Wait(), 1);
+    EXPECT_NE(said.find("the running copy did not take the look-up"), std::string::npos) << said;
+    EXPECT_EQ(ProgramWindows(), 0u);
+}
+
 } // namespace
