@@ -44,13 +44,21 @@ std::uint16_t THotKeyManager::RegisterGlobalHotKey(HotKey value) {
 
 // Queues a press the system reports, when the combination is one of ours,
 // and raises it unless a handler is running: that one's loop raises it next.
+// A press of 0 is the desktop's own (hotkey/system_hotkeys.h): raised as a
+// press of the first registered combination, or as (0, 0) with none.
 void THotKeyManager::Pressed(HotKey value) {
-    const auto it = std::find_if(registrations_.begin(), registrations_.end(),
-                                 [value](const Registration& r) { return r.value == value; });
-    if (it == registrations_.end()) {
-        return;
+    if (value == 0) {
+        pending_.push_back(registrations_.empty()
+                               ? Press{0, 0}
+                               : Press{registrations_.front().value, registrations_.front().id});
+    } else {
+        const auto it = std::find_if(registrations_.begin(), registrations_.end(),
+                                     [value](const Registration& r) { return r.value == value; });
+        if (it == registrations_.end()) {
+            return;
+        }
+        pending_.push_back({value, it->id});
     }
-    pending_.push_back({value, it->id});
     if (!raising_) {
         RaisePending();
     }

@@ -40,7 +40,9 @@ class THotKeyManager {
     std::uint16_t RegisterGlobalHotKey(HotKey value);
 
     // Raised for a press of a combination this component registered: the
-    // combination and its registration id.
+    // combination and its registration id. A press the desktop asks for with
+    // no key of ours (Linux's look-up command) is raised as a press of the
+    // first combination registered, or as (0, 0) when there is none.
     std::function<void(HotKey hotKey, std::uint16_t index)> OnHotKeyPressed;
 
     // The system's side, for tests.

@@ -12,12 +12,16 @@
 namespace hotkey {
 
 // The platform's means behind the hotkey component: on Windows a hidden
-// message window the system's WM_HOTKEY messages reach, on X11 a connection
-// of its own with key grabs on the root window, watched from the main loop.
+// message window the system's WM_HOTKEY messages reach, on Linux a connection
+// of its own with key grabs on the X root window, watched from the main loop,
+// the desktop portal's global shortcuts on Wayland sessions, and the look-up
+// command over the session bus.
 class SystemHotKeys {
   public:
     // Called from the message loop for each press of a registered
-    // combination the system reports, with the combination.
+    // combination the system reports, with the combination; with 0 for a
+    // press the desktop asks for with no combination (on Linux the look-up
+    // command, hotkey/gtk/system_hotkeys.cpp; never on Windows).
     using PressSink = std::function<void(HotKey value)>;
 
     // Makes what the presses arrive at; throws forms::Error when it cannot.

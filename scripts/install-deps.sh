@@ -58,6 +58,10 @@ have python3 || need+=(python3)
 # bus of each test's own.
 have bwrap || need+=(bubblewrap)
 have dbus-daemon || need+=(dbus-daemon)
+# The hotkey through the desktop portal: its tests run the installed front end; the shortcut
+# trigger's test checks key names against libxkbcommon.
+[ -x /usr/libexec/xdg-desktop-portal ] || need+=(xdg-desktop-portal)
+pkg-config --exists xkbcommon || need+=(libxkbcommon-dev)
 # The release zip's check and the reproducibility check.
 have unzip || need+=(unzip)
 have strings || need+=(binutils)

@@ -1,6 +1,8 @@
 // The hotkey on Wayland desktops: one shortcut bound through the desktop portal's GlobalShortcuts.
 #include "hotkey/gtk/global_shortcuts_portal.h"
 
+#include "forms/gtk/gobject_ptr.h"
+
 #include <gio/gio.h>
 
 #include <atomic>
@@ -18,20 +20,9 @@ constexpr char kRequestInterface[] = "org.freedesktop.portal.Request";
 constexpr char kSessionInterface[] = "org.freedesktop.portal.Session";
 constexpr char kRegistryInterface[] = "org.freedesktop.host.portal.Registry";
 
-struct ObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T> using ObjectPtr = std::unique_ptr<T, ObjectUnref>;
-
-struct VariantUnref {
-    void operator()(GVariant* value) const { g_variant_unref(value); }
-};
-using VariantPtr = std::unique_ptr<GVariant, VariantUnref>;
-
-struct ErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
+using forms::ErrorPtr;
+using forms::VariantPtr;
+template <typename T> using ObjectPtr = forms::ObjectRef<T>;
 
 // A signal subscription on a connection, ended with the holder.
 class Subscription {
@@ -61,50 +52,6 @@ class Subscription {
 
   private:
     ObjectPtr<GDBusConnection> connection_;
-    guint id_ = 0;
-};
-
-// A watch of a bus name, ended with the holder.
-class NameWatch {
-  public:
-    NameWatch() = default;
-    ~NameWatch() { Reset(); }
-    NameWatch(const NameWatch&) = delete;
-    NameWatch& operator=(const NameWatch&) = delete;
-    void Set(guint id) {
-        Reset();
-        id_ = id;
-    }
-    void Reset() {
-        if (id_ != 0) {
-            g_bus_unwatch_name(std::exchange(id_, 0));
-        }
-    }
-
-  private:
-    guint id_ = 0;
-};
-
-// A timeout on the main loop, removed with the holder unless it has fired.
-class Timer {
-  public:
-    Timer() = default;
-    ~Timer() { Reset(); }
-    Timer(const Timer&) = delete;
-    Timer& operator=(const Timer&) = delete;
-    void Set(guint id) {
-        Reset();
-        id_ = id;
-    }
-    // The source has fired and goes: nothing to remove.
-    void Fired() { id_ = 0; }
-    void Reset() {
-        if (id_ != 0) {
-            g_source_remove(std::exchange(id_, 0));
-        }
-    }
-
-  private:
     guint id_ = 0;
 };
 
@@ -157,11 +104,11 @@ struct GlobalShortcutsPortal::State {
     Step step = Step::Idle;
     ObjectPtr<GCancellable> cancellable{g_cancellable_new()};
     ObjectPtr<GDBusConnection> connection;
-    NameWatch portalWatch;
+    forms::NameWatch portalWatch;
     Subscription activated;
     Subscription response;
     Subscription sessionClosed;
-    Timer deadline;
+    forms::SourceId deadline;
     std::string awaited; // what did not happen when the deadline passes
     std::chrono::milliseconds awaitedFor{0};
     std::string portalOwner;
@@ -195,7 +142,7 @@ struct GlobalShortcutsPortal::State {
         }
         state.connection = std::move(bus);
         // Auto-start: a desktop that offers the portal starts it on demand.
-        state.portalWatch.Set(g_bus_watch_name_on_connection(
+        state.portalWatch.reset(g_bus_watch_name_on_connection(
             state.connection.get(), kPortalName, G_BUS_NAME_WATCHER_FLAGS_AUTO_START,
             &State::OnPortalAppeared, &State::OnPortalVanished, self, nullptr));
     }
@@ -370,7 +317,7 @@ struct GlobalShortcutsPortal::State {
             return;
         }
         step = Step::Bound;
-        deadline.Reset();
+        deadline.reset();
         // The last thing here: the callback may destroy us.
         const auto report = onResult;
         if (report) {
@@ -491,7 +438,7 @@ struct GlobalShortcutsPortal::State {
         g_variant_get(parameters, "(u@a{sv})", &code, &rawResults);
         const VariantPtr results(rawResults);
         state.response.Reset(); // a request answers once
-        state.deadline.Reset();
+        state.deadline.reset();
         if (state.step == Step::CreatingSession) {
             state.OnSessionAnswer(code, results.get());
         } else if (state.step == Step::Binding) {
@@ -506,11 +453,11 @@ struct GlobalShortcutsPortal::State {
     void Await(std::chrono::milliseconds wait, std::string what) {
         awaited = std::move(what);
         awaitedFor = wait;
-        deadline.Set(g_timeout_add(static_cast<guint>(wait.count()), &State::OnDeadline, this));
+        deadline.reset(g_timeout_add(static_cast<guint>(wait.count()), &State::OnDeadline, this));
     }
     static gboolean OnDeadline(gpointer self) {
         auto& state = *static_cast<State*>(self);
-        state.deadline.Fired();
+        state.deadline.forget();
         state.Fail(state.awaited + " within " + Duration(state.awaitedFor));
         return G_SOURCE_REMOVE;
     }
@@ -525,8 +472,8 @@ struct GlobalShortcutsPortal::State {
         activated.Reset();
         response.Reset();
         sessionClosed.Reset();
-        deadline.Reset();
-        portalWatch.Reset();
+        deadline.reset();
+        portalWatch.reset();
         CloseSession();
         const auto report = onResult; // the last thing: it may destroy us
         if (report) {

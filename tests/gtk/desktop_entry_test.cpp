@@ -20,11 +20,10 @@ struct KeyFileFree {
     void operator()(GKeyFile* file) const { g_key_file_free(file); }
 };
 
-std::string Value(GKeyFile* file, const char* key) {
-    gchar* value = g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, key, nullptr);
-    std::string text = value ? value : "(none)";
-    g_free(value);
-    return text;
+std::string Value(GKeyFile* file, const char* key, const char* group = G_KEY_FILE_DESKTOP_GROUP) {
+    const std::unique_ptr<gchar, decltype(&g_free)> value(
+        g_key_file_get_string(file, group, key, nullptr), g_free);
+    return value ? value.get() : "(none)";
 }
 
 TEST(DesktopEntry, ValidatesAndNamesTheCommandAndTheIconOfThePackage) {
@@ -47,6 +46,12 @@ TEST(DesktopEntry, ValidatesAndNamesTheCommandAndTheIconOfThePackage) {
     EXPECT_EQ(Value(entry.get(), "Name"), "Translator");
     EXPECT_EQ(Value(entry.get(), "Terminal"), "false");
     EXPECT_EQ(Value(entry.get(), "Categories"), "Office;Dictionary;");
+
+    // The look-up command, for the entry's menu and for desktop shortcuts.
+    EXPECT_EQ(Value(entry.get(), "Actions"), "look-up-selection;");
+    const char* action = "Desktop Action look-up-selection";
+    EXPECT_EQ(Value(entry.get(), "Name", action), "Look up the selection");
+    EXPECT_EQ(Value(entry.get(), "Exec", action), "translator --look-up-selection");
 }
 
 TEST(DesktopEntry, ThePackageInstallsItAndTheIconsUnderTheProgramsDesktopId) {

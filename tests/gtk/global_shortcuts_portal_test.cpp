@@ -4,6 +4,7 @@
 
 #include "hotkey/gtk/global_shortcuts_portal.h"
 #include "tests/gtk/support/child_program.h"
+#include "tests/gtk/support/portal_desktop.h"
 
 #include <gio/gio.h>
 #include <glib/gstdio.h>
@@ -26,247 +27,17 @@ namespace {
 
 using hotkey::portal::GlobalShortcutsPortal;
 using hotkey::portal::PortalTimeouts;
+using testsupport::Backend;
+using testsupport::Bus;
 using testsupport::ChildProgram;
+using testsupport::PortalDesktop;
+using testsupport::RunFor;
+using testsupport::RunUntil;
+using testsupport::TestBus;
+using testsupport::VariantPtr;
 using namespace std::chrono_literals;
 
-constexpr char kFrontEnd[] = "/usr/libexec/xdg-desktop-portal";
-constexpr char kPortalName[] = "org.freedesktop.portal.Desktop";
-constexpr char kBackendName[] = "org.freedesktop.impl.portal.desktop.translatortest";
-constexpr char kBackendPath[] = "/org/freedesktop/portal/desktop";
-constexpr char kControl[] = "example.brindeltovik.Translator.ShortcutsBackendDouble";
 constexpr char kDesktopId[] = "example.brindeltovik.Translator";
-
-struct VariantUnref {
-    void operator()(GVariant* value) const { g_variant_unref(value); }
-};
-using VariantPtr = std::unique_ptr<GVariant, VariantUnref>;
-
-struct ObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-
-// Runs the main loop until `done` holds or the bound passes; whether it holds.
-bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        if (!g_main_context_iteration(nullptr, FALSE)) {
-            std::this_thread::sleep_for(2ms);
-        }
-    }
-    return true;
-}
-
-// Runs the main loop for a while, for what should not come.
-void RunFor(std::chrono::milliseconds time) {
-    RunUntil([] { return false; }, time);
-}
-
-GDBusConnection* Bus() {
-    static std::unique_ptr<GDBusConnection, ObjectUnref> bus(
-        g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-    return bus.get();
-}
-
-std::string OwnerOf(const char* name) {
-    const VariantPtr reply(g_dbus_connection_call_sync(
-        Bus(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "GetNameOwner", g_variant_new("(s)", name), G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE,
-        1000, nullptr, nullptr));
-    const gchar* owner = nullptr;
-    if (reply) {
-        g_variant_get(reply.get(), "(&s)", &owner);
-    }
-    return owner ? owner : "";
-}
-
-bool WaitForOwner(const char* name, bool owned) {
-    return RunUntil([&] { return OwnerOf(name).empty() != owned; }, 5s);
-}
-
-// A folder of the test's own, removed with its files.
-class TempDir {
-  public:
-    TempDir() {
-        gchar* path = g_dir_make_tmp("translator-portal-XXXXXX", nullptr);
-        path_ = path ? path : "";
-        g_free(path);
-    }
-    ~TempDir() {
-        for (const std::string& file : files_) {
-            g_remove(file.c_str());
-        }
-        g_rmdir(path_.c_str());
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string Write(const std::string& name, const std::string& text) {
-        const std::string file = path_ + "/" + name;
-        std::ofstream(file) << text;
-        files_.push_back(file);
-        return file;
-    }
-
-  private:
-    std::string path_;
-    std::vector<std::string> files_;
-};
-
-// A session bus with nothing to start on demand, so that no portal comes but
-// the test's.
-class TestBus {
-  public:
-    TestBus() {
-        const std::string config = dir_.Write("bus.conf", R"(<!DOCTYPE busconfig PUBLIC
- "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)");
-        // The bus ends with the test even when the test dies: the front end
-        // and the backend on it end with the bus.
-        daemon_ = std::make_unique<ChildProgram>(
-            std::vector<std::string>{"setpriv", "--pdeathsig", "TERM", "--", "dbus-daemon",
-                                     "--config-file=" + config, "--nofork", "--print-address=1"});
-        address_ = daemon_->ReadLine(5s);
-    }
-    const std::string& Address() const { return address_; }
-
-  private:
-    TempDir dir_;
-    std::unique_ptr<ChildProgram> daemon_;
-    std::string address_;
-};
-
-// The desktop's backend: ours serving global shortcuts, ours named for
-// another portal only, or named for global shortcuts but not running.
-enum class Backend { WithGlobalShortcuts, WithoutGlobalShortcuts, Missing };
-
-// The portal's front end as installed, with our backend as the desktop's.
-class PortalDesktop {
-  public:
-    explicit PortalDesktop(Backend kind) {
-        const char* interfaces = kind == Backend::WithoutGlobalShortcuts
-                                     ? "org.freedesktop.impl.portal.Inhibit;"
-                                     : "org.freedesktop.impl.portal.GlobalShortcuts;";
-        dir_.Write("translatortest.portal", std::string("[portal]\nDBusName=") + kBackendName +
-                                                "\nInterfaces=" + interfaces +
-                                                "\nUseIn=TranslatorTest\n");
-        if (kind != Backend::Missing) {
-            backend_ = std::make_unique<ChildProgram>(
-                std::vector<std::string>{GLOBAL_SHORTCUTS_BACKEND, kBackendName});
-            backendReady_ = backend_->ReadLine(5s) == "ready";
-        }
-        g_setenv("XDG_DESKTOP_PORTAL_DIR", dir_.Path().c_str(), TRUE);
-        g_setenv("XDG_CURRENT_DESKTOP", "TranslatorTest", TRUE);
-        frontEnd_ = std::make_unique<ChildProgram>(std::vector<std::string>{kFrontEnd});
-        frontEndReady_ = WaitForOwner(kPortalName, true);
-    }
-    ~PortalDesktop() { EndFrontEnd(); }
-    PortalDesktop(const PortalDesktop&) = delete;
-    PortalDesktop& operator=(const PortalDesktop&) = delete;
-
-    // Empty when the backend and the front end are on the bus, else what is not.
-    std::string Problem() const {
-        if (backend_ && !backendReady_) {
-            return "the backend did not take its name on the bus";
-        }
-        return frontEndReady_ ? "" : std::string(kFrontEnd) + " did not take its name on the bus";
-    }
-
-    // Ends the front end; the backend stays until the desktop goes.
-    void EndFrontEnd() {
-        if (frontEnd_) {
-            frontEnd_.reset();
-            WaitForOwner(kPortalName, false);
-        }
-    }
-
-    // A call of the backend's control interface; its reply, or null.
-    VariantPtr Control(const char* method, GVariant* parameters = nullptr) {
-        return VariantPtr(g_dbus_connection_call_sync(
-            Bus(), kBackendName, kBackendPath, kControl, method, parameters, nullptr,
-            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr));
-    }
-
-    void Activate(const std::string& session, const char* id) {
-        ASSERT_TRUE(Control("Activate", g_variant_new("(os)", session.c_str(), id)));
-    }
-
-    void EndSession(const std::string& session) {
-        ASSERT_TRUE(Control("EndSession", g_variant_new("(o)", session.c_str())));
-    }
-
-    void Behave(bool answerSessions, guint32 bindResponse, const char* triggerDescription) {
-        ASSERT_TRUE(Control(
-            "Behave", g_variant_new("(bus)", answerSessions, bindResponse, triggerDescription)));
-    }
-
-    // Each shortcut the backend was asked to bind: session, id, description, trigger.
-    std::vector<std::tuple<std::string, std::string, std::string, std::string>> Bindings() {
-        std::vector<std::tuple<std::string, std::string, std::string, std::string>> list;
-        const VariantPtr reply = Control("Bindings");
-        if (reply) {
-            GVariantIter* iter = nullptr;
-            g_variant_get(reply.get(), "(a(osss))", &iter);
-            const gchar *session, *id, *description, *trigger;
-            while (g_variant_iter_next(iter, "(&o&s&s&s)", &session, &id, &description, &trigger)) {
-                list.emplace_back(session, id, description, trigger);
-            }
-            g_variant_iter_free(iter);
-        }
-        return list;
-    }
-
-    // The handles of the sessions made, in order.
-    std::vector<std::string> Sessions() {
-        std::vector<std::string> list;
-        const VariantPtr reply = Control("Sessions");
-        if (reply) {
-            GVariantIter* iter = nullptr;
-            g_variant_get(reply.get(), "(a(os))", &iter);
-            const gchar* handle = nullptr;
-            while (g_variant_iter_next(iter, "(&o&s)", &handle, nullptr)) {
-                list.emplace_back(handle);
-            }
-            g_variant_iter_free(iter);
-        }
-        return list;
-    }
-
-    // The handles of the sessions closed, in order.
-    std::vector<std::string> ClosedSessions() {
-        std::vector<std::string> list;
-        const VariantPtr reply = Control("ClosedSessions");
-        if (reply) {
-            GVariantIter* iter = nullptr;
-            g_variant_get(reply.get(), "(ao)", &iter);
-            const gchar* handle = nullptr;
-            while (g_variant_iter_next(iter, "&o", &handle)) {
-                list.emplace_back(handle);
-            }
-            g_variant_iter_free(iter);
-        }
-        return list;
-    }
-
-  private:
-    TempDir dir_;
-    std::unique_ptr<ChildProgram> backend_;
-    std::unique_ptr<ChildProgram> frontEnd_;
-    bool backendReady_ = false;
-    bool frontEndReady_ = false;
-};
 
 // A client of the portal and what it reported.
 struct Client {
@@ -303,7 +74,7 @@ class GlobalShortcutsPortalTest : public ::testing::Test {
 };
 
 TEST_F(GlobalShortcutsPortalTest, BindsOneShortcutWithOurTriggerAndDescription) {
-    PortalDesktop desktop(Backend::WithGlobalShortcuts);
+    PortalDesktop desktop(Backend::WithGlobalShortcuts, GLOBAL_SHORTCUTS_BACKEND);
     ASSERT_EQ(desktop.Problem(), "");
     desktop.Behave(true, 0, "Meta+Y");
     Client client("CTRL+SHIFT+y");
@@ -323,7 +94,7 @@ TEST_F(GlobalShortcutsPortalTest, BindsOneShortcutWithOurTriggerAndDescription) 
 }
 
 TEST_F(GlobalShortcutsPortalTest, AsksForNoTriggerWithoutOne) {
-    PortalDesktop desktop(Backend::WithGlobalShortcuts);
+    PortalDesktop desktop(Backend::WithGlobalShortcuts, GLOBAL_SHORTCUTS_BACKEND);
     ASSERT_EQ(desktop.Problem(), "");
     Client client("");
 
@@ -335,7 +106,7 @@ TEST_F(GlobalShortcutsPortalTest, AsksForNoTriggerWithoutOne) {
 }
 
 TEST_F(GlobalShortcutsPortalTest, AnActivationRunsTheHotkeyOfItsOwnSessionAndShortcutOnly) {
-    PortalDesktop desktop(Backend::WithGlobalShortcuts);
+    PortalDesktop desktop(Backend::WithGlobalShortcuts, GLOBAL_SHORTCUTS_BACKEND);
     ASSERT_EQ(desktop.Problem(), "");
     // Two clients on one connection: the portal sends each session's
     // activations to that connection, so each client must pick its own.
@@ -361,7 +132,7 @@ TEST_F(GlobalShortcutsPortalTest, AnActivationRunsTheHotkeyOfItsOwnSessionAndSho
 }
 
 TEST_F(GlobalShortcutsPortalTest, ClosesItsSessionWhenDestroyed) {
-    PortalDesktop desktop(Backend::WithGlobalShortcuts);
+    PortalDesktop desktop(Backend::WithGlobalShortcuts, GLOBAL_SHORTCUTS_BACKEND);
     ASSERT_EQ(desktop.Problem(), "");
     std::string session;
     {
@@ -395,13 +166,13 @@ TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingAtOnceWhereThePortalCannotBind
         SCOPED_TRACE(c.name);
         std::unique_ptr<PortalDesktop> desktop;
         if (c.backend) {
-            desktop = std::make_unique<PortalDesktop>(*c.backend);
+            desktop = std::make_unique<PortalDesktop>(*c.backend, GLOBAL_SHORTCUTS_BACKEND);
             ASSERT_EQ(desktop->Problem(), "");
             if (*c.backend == Backend::WithGlobalShortcuts) {
                 desktop->Behave(true, c.bindResponse, "");
             }
         } else {
-            ASSERT_EQ(OwnerOf(kPortalName), "");
+            ASSERT_EQ(testsupport::OwnerOf(testsupport::kPortalName), "");
         }
         Client client;
         const auto start = std::chrono::steady_clock::now();
@@ -423,7 +194,7 @@ TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingAtOnceWhereThePortalCannotBind
 }
 
 TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingWhenThePortalNeverAnswers) {
-    PortalDesktop desktop(Backend::WithGlobalShortcuts);
+    PortalDesktop desktop(Backend::WithGlobalShortcuts, GLOBAL_SHORTCUTS_BACKEND);
     ASSERT_EQ(desktop.Problem(), "");
     desktop.Behave(false, 0, "");
     Client client("CTRL+SHIFT+y", {700ms, 700ms});
@@ -444,7 +215,7 @@ TEST_F(GlobalShortcutsPortalTest, ReportsNoBindingWhenThePortalNeverAnswers) {
 }
 
 TEST_F(GlobalShortcutsPortalTest, ReportsTheBindingGoneWhenThePortalLeavesTheBus) {
-    PortalDesktop desktop(Backend::WithGlobalShortcuts);
+    PortalDesktop desktop(Backend::WithGlobalShortcuts, GLOBAL_SHORTCUTS_BACKEND);
     ASSERT_EQ(desktop.Problem(), "");
     Client client;
     ASSERT_TRUE(client.StartAndWait());
@@ -457,7 +228,7 @@ TEST_F(GlobalShortcutsPortalTest, ReportsTheBindingGoneWhenThePortalLeavesTheBus
 }
 
 TEST_F(GlobalShortcutsPortalTest, ReportsTheBindingGoneWhenTheDesktopEndsTheSession) {
-    PortalDesktop desktop(Backend::WithGlobalShortcuts);
+    PortalDesktop desktop(Backend::WithGlobalShortcuts, GLOBAL_SHORTCUTS_BACKEND);
     ASSERT_EQ(desktop.Problem(), "");
     Client client;
     ASSERT_TRUE(client.StartAndWait());
@@ -473,7 +244,7 @@ TEST_F(GlobalShortcutsPortalTest, ReportsTheBindingGoneWhenTheDesktopEndsTheSess
 // The caller may drop the portal from its callbacks, e.g. to take the hotkey
 // another way: nothing of it may be used after them.
 TEST_F(GlobalShortcutsPortalTest, MayBeDestroyedFromItsOwnCallbacks) {
-    PortalDesktop desktop(Backend::WithGlobalShortcuts);
+    PortalDesktop desktop(Backend::WithGlobalShortcuts, GLOBAL_SHORTCUTS_BACKEND);
     ASSERT_EQ(desktop.Problem(), "");
     std::unique_ptr<GlobalShortcutsPortal> portal;
     int results = 0;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "forms/error.h"
+#include "forms/gtk/gobject_ptr.h"
+#include "forms/gtk/look_up_command.h"
 #include "forms/gtk/message_box_shower.h"
 #include "hotkey/gtk/hotkey_grab.h"
 #include "hotkey/hotkey_manager.h"
@@ -16,6 +18,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
@@ -393,6 +396,65 @@ TEST_F(X11HotKeyManager, HotKeyFollowsItsKeyWhenTheLayoutChanges) {
     EXPECT_EQ(TakeRaised(), (std::vector<Raised>{{ctrlAltZ, id}}));
     keyboard_->PressKeycode({XK_Control_L, XK_Alt_L}, zKeycode);
     EXPECT_TRUE(NothingRaised());
+}
+
+// The owner of the look-up command's name on the test's session bus, or empty.
+std::string CommandOwner() {
+    const forms::ObjectRef<GDBusConnection> bus(
+        g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    const forms::VariantPtr reply(g_dbus_connection_call_sync(
+        bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "GetNameOwner", g_variant_new("(s)", forms::kCommandBusName), G_VARIANT_TYPE("(s)"),
+        G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr));
+    const gchar* owner = nullptr;
+    if (reply) {
+        g_variant_get(reply.get(), "(&s)", &owner);
+    }
+    return owner ? owner : "";
+}
+
+// Sends the look-up command to whoever serves it (this process: the call
+// must not wait, so that the main loop can answer it).
+void SendLookUp() {
+    const forms::ObjectRef<GDBusConnection> bus(
+        g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    g_dbus_connection_call(bus.get(), forms::kCommandBusName, forms::kCommandObjectPath,
+                           forms::kCommandInterface, forms::kCommandMethod,
+                           g_variant_new("(s)", ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+                           nullptr, nullptr);
+}
+
+// The look-up command is a press from the desktop with no key of ours: the
+// manager raises it as a press of the first hotkey registered, or as (0, 0)
+// with none, so that the program's handler runs its road in both cases.
+TEST_F(X11HotKeyManager, ALookUpFromTheDesktopIsRaisedAsThePressOfTheFirstHotKeyOrOfNone) {
+    const struct {
+        const char* what;
+        std::vector<const char*> hotKeys;
+        std::size_t raisedFor; // the index in hotKeys, or none
+    } cases[] = {
+        {"no hotkey", {}, SIZE_MAX},
+        {"one hotkey", {"Shift+F12"}, 0},
+        {"two hotkeys", {"Ctrl+Alt+T", "Shift+F12"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto manager = Manager();
+        std::vector<Raised> registered;
+        for (const char* text : c.hotKeys) {
+            const HotKey value = manager->ParseHotKeyText(text, true);
+            registered.push_back({value, manager->RegisterGlobalHotKey(value)});
+            ASSERT_NE(registered.back().index, 0);
+        }
+        ASSERT_TRUE(PumpGtkUntil([] { return !CommandOwner().empty(); }, milliseconds(3000)))
+            << "the manager does not serve the look-up command";
+        SendLookUp();
+        const Raised expected = c.raisedFor == SIZE_MAX ? Raised{0, 0} : registered[c.raisedFor];
+        EXPECT_EQ(TakeRaised(), std::vector<Raised>{expected});
+        manager.reset();
+        // The name goes with the manager, for the next one to take.
+        EXPECT_TRUE(PumpGtkUntil([] { return CommandOwner().empty(); }, milliseconds(3000)));
+    }
 }
 
 } // namespace

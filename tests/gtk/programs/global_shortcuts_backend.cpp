@@ -6,13 +6,14 @@
 // Owns BUS-NAME on the session bus, serves org.freedesktop.impl.portal.GlobalShortcuts at
 // /org/freedesktop/portal/desktop for the portal's front end, and prints "ready" when the name is
 // its own. The test drives it through the control interface at the same path:
-//   Sessions() -> a(os)         each session made: its handle and the app id the front end gave
-//   Bindings() -> a(osss)       each shortcut asked for: session, id, description, preferred
-//   trigger ClosedSessions() -> ao      the sessions closed, in order Activate(o session, s id) the
-//   shortcut is pressed: Activated, then Deactivated Behave(b answerSessions, u bindResponse, s
-//   triggerDescription)
-//                               whether CreateSession is answered at all (else never), the
-//                               response to BindShortcuts, and the trigger the desktop reports
+// - Sessions() -> a(os): each session made, its handle and the app id the front end gave;
+// - Bindings() -> a(osss): each shortcut asked for, its session, id, description and preferred
+//   trigger;
+// - ClosedSessions() -> ao: the sessions closed, in order;
+// - Activate(o session, s id): the shortcut is pressed: Activated, then Deactivated;
+// - Behave(b answerSessions, u bindResponse, s triggerDescription): whether CreateSession is
+//   answered at all (else never), the response to BindShortcuts, and the trigger the desktop
+//   reports.
 // It ends on SIGTERM or SIGINT.
 #include <gio/gio.h>
 #include <glib-unix.h>
