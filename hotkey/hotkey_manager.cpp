@@ -26,6 +26,9 @@ HotKey THotKeyManager::ParseHotKeyText(const std::string& text, bool /*localized
 }
 
 std::uint16_t THotKeyManager::RegisterGlobalHotKey(HotKey value) {
+    if (firstAsked_ == 0) {
+        firstAsked_ = value;
+    }
     if (nextId_ > kLastApplicationId) {
         return 0;
     }
@@ -45,11 +48,13 @@ std::uint16_t THotKeyManager::RegisterGlobalHotKey(HotKey value) {
 // Queues a press the system reports, when the combination is one of ours,
 // and raises it unless a handler is running: that one's loop raises it next.
 // A press of 0 is the desktop's own (hotkey/system_hotkeys.h): raised as a
-// press of the first registered combination, or as (0, 0) with none.
+// press of the first registered combination; with none, as a press of the
+// first combination asked for (held by another program: the desktop's
+// command still looks up), id 0, or as (0, 0) when none was asked for.
 void THotKeyManager::Pressed(HotKey value) {
     if (value == 0) {
         pending_.push_back(registrations_.empty()
-                               ? Press{0, 0}
+                               ? Press{firstAsked_, 0}
                                : Press{registrations_.front().value, registrations_.front().id});
     } else {
         const auto it = std::find_if(registrations_.begin(), registrations_.end(),

@@ -42,7 +42,9 @@ class THotKeyManager {
     // Raised for a press of a combination this component registered: the
     // combination and its registration id. A press the desktop asks for with
     // no key of ours (Linux's look-up command) is raised as a press of the
-    // first combination registered, or as (0, 0) when there is none.
+    // first combination registered; with none registered, as a press of the
+    // first combination asked for with id 0 (one another program holds), or
+    // as (0, 0) when none was asked for.
     std::function<void(HotKey hotKey, std::uint16_t index)> OnHotKeyPressed;
 
     // The system's side, for tests.
@@ -63,6 +65,7 @@ class THotKeyManager {
 
     std::vector<Registration> registrations_;
     std::uint16_t nextId_ = 1;
+    HotKey firstAsked_ = 0; // the first combination RegisterGlobalHotKey was given
     std::deque<Press> pending_; // presses not yet raised, oldest first
     bool raising_ = false;      // OnHotKeyPressed is running
     // Last: it goes first, and no press arrives once it has gone.

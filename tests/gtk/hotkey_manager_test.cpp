@@ -425,26 +425,43 @@ void SendLookUp() {
 }
 
 // The look-up command is a press from the desktop with no key of ours: the
-// manager raises it as a press of the first hotkey registered, or as (0, 0)
-// with none, so that the program's handler runs its road in both cases.
+// manager raises it as a press of the first hotkey registered; with none, as
+// a press of the first one asked for (another program holds it), id 0, or as
+// (0, 0) when none was asked for: the program's handler, which compares the
+// hotkey it read, runs its road in every case.
 TEST_F(X11HotKeyManager, ALookUpFromTheDesktopIsRaisedAsThePressOfTheFirstHotKeyOrOfNone) {
     const struct {
         const char* what;
         std::vector<const char*> hotKeys;
+        bool firstHeldElsewhere;
         std::size_t raisedFor; // the index in hotKeys, or none
     } cases[] = {
-        {"no hotkey", {}, SIZE_MAX},
-        {"one hotkey", {"Shift+F12"}, 0},
-        {"two hotkeys", {"Ctrl+Alt+T", "Shift+F12"}, 0},
+        {"no hotkey", {}, false, SIZE_MAX},
+        {"one hotkey", {"Shift+F12"}, false, 0},
+        {"two hotkeys", {"Ctrl+Alt+T", "Shift+F12"}, false, 0},
+        {"a hotkey another program holds", {"Shift+F5"}, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto manager = Manager();
+        const testsupport::Connection other = OtherClient();
+        if (c.firstHeldElsewhere) {
+            const KeyCode f5 = XKeysymToKeycode(other.get(), XK_F5);
+            for (const unsigned lock : {0u, unsigned{Mod2Mask}, unsigned{LockMask}}) {
+                XGrabKey(other.get(), f5, ShiftMask | lock, DefaultRootWindow(other.get()), True,
+                         GrabModeAsync, GrabModeAsync);
+            }
+            XSync(other.get(), False);
+        }
         std::vector<Raised> registered;
         for (const char* text : c.hotKeys) {
             const HotKey value = manager->ParseHotKeyText(text, true);
             registered.push_back({value, manager->RegisterGlobalHotKey(value)});
-            ASSERT_NE(registered.back().index, 0);
+            if (c.firstHeldElsewhere && registered.size() == 1) {
+                ASSERT_EQ(registered.back().index, 0);
+            } else {
+                ASSERT_NE(registered.back().index, 0);
+            }
         }
         ASSERT_TRUE(PumpGtkUntil([] { return !CommandOwner().empty(); }, milliseconds(3000)))
             << "the manager does not serve the look-up command";
