@@ -23,9 +23,11 @@ constexpr int kFrameHeight = 34;
 // The font family the description names when the desktop has it, else the
 // first of these. No font here has the metrics of the Windows program's
 // bitmap font, and the desktop's default sans (DejaVu Sans on Debian) is so
-// much wider that "Text to translate:" runs into the edit box; Liberation
+// much wider that "Text to translate:" runs into the edit box. Liberation
 // Sans Narrow (fonts-liberation) keeps every text inside its box at every
-// scale, Liberation Sans (fonts-liberation2 has no narrow one) nearly so.
+// scale; Liberation Sans, for where only fonts-liberation2 (which has no
+// narrow face) is installed, is 2 pixels wider than the label's box at
+// 100 % and still clear of the edit box.
 constexpr const char* kFallbackFamilies[] = {"Liberation Sans Narrow", "Liberation Sans"};
 
 std::string FontFamily(const wchar_t* face) {
