@@ -66,6 +66,10 @@ class TForm : public TObject {
     void AddControl(Control& control, Control* container, const ControlPlacement& placement,
                     const std::wstring& text);
     void SetDefaultButton(Control& button);
+    // Gives a control the name a screen reader reads for it: spokenName, or
+    // when that is empty the text of label, which is then linked to it for
+    // screen readers only (label nullptr: none).
+    void SetAccessibleName(Control& control, const std::wstring& spokenName, Control* label);
 
   private:
     Application& app_;

@@ -54,6 +54,12 @@ have xdotool || need+=(xdotool)
 have xprop || need+=(x11-utils)
 have import || need+=(imagemagick)
 have python3 || need+=(python3)
+# The Linux window's font where the desktop has no "MS Sans Serif"; its tests read the window over
+# the accessibility bus with Debian's AT-SPI bindings, and set the desktop's text scale through an
+# XSETTINGS daemon.
+fc-list 2>/dev/null | grep -q "Liberation Sans Narrow" || need+=(fonts-liberation)
+/usr/bin/python3 -c "import pyatspi" 2>/dev/null || need+=(python3-pyatspi)
+have xsettingsd || need+=(xsettingsd)
 # The browser area on Linux and its tests: WebKitGTK's web processes run in bubblewrap; a session
 # bus of each test's own.
 have bwrap || need+=(bubblewrap)

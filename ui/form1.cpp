@@ -68,6 +68,11 @@ void TForm1::BuildFromDescription() {
         AddControl(*FieldNamed(row->name), container, row->placement, row->text);
     }
     SetDefaultButton(Button1);
+    for (std::size_t i = 0; i < Form1AccessibleNameCount; ++i) {
+        const AccessibleRow& row = Form1AccessibleNames[i];
+        forms::Control* label = row.labelledBy.empty() ? nullptr : FieldNamed(row.labelledBy);
+        SetAccessibleName(*FieldNamed(row.name), row.spokenName ? row.spokenName : L"", label);
+    }
 }
 
 void TForm1::WireEvents() {

@@ -39,4 +39,23 @@ const ControlRow Form1Controls[] = {
 
 const std::size_t Form1ControlCount = sizeof Form1Controls / sizeof Form1Controls[0];
 
+// Names for the controls that show no text, or a text that reads badly
+// aloud; the others are read by their own text. The edit box is labelled
+// by Label1 for screen readers only: the label takes no access key and
+// gives no focus.
+// clang-format off
+const AccessibleRow Form1AccessibleNames[] = {
+//   name           spoken name          labelled by
+    {"Panel1",      L"Commands",         ""},
+    {"ComboBox1",   L"Language pair",    ""},
+    {"Editbox1",    nullptr,             "Label1"},
+    {"Button3",     L"Back",             ""},
+    {"Button4",     L"Forward",          ""},
+    {"mzGecko",     L"Page",             ""},
+};
+// clang-format on
+
+const std::size_t Form1AccessibleNameCount =
+    sizeof Form1AccessibleNames / sizeof Form1AccessibleNames[0];
+
 } // namespace ui

@@ -20,8 +20,18 @@ struct ControlRow {
     int tabOrder; // within the parent; -1: takes no focus
 };
 
+// What a screen reader reads for a control whose own text does not say it:
+// a name of its own, or the control whose text labels it.
+struct AccessibleRow {
+    std::string_view name;       // the field of TForm1
+    const wchar_t* spokenName;   // nullptr: the label's text
+    std::string_view labelledBy; // empty: no label
+};
+
 extern const forms::FormDescription Form1Window;
 extern const ControlRow Form1Controls[];
 extern const std::size_t Form1ControlCount;
+extern const AccessibleRow Form1AccessibleNames[];
+extern const std::size_t Form1AccessibleNameCount;
 
 } // namespace ui

@@ -21,19 +21,42 @@ constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 34;
 
 // The font family the description names when the desktop has it, else the
-// desktop's sans-serif family.
+// first of these. No font here has the metrics of the Windows program's
+// bitmap font, and the desktop's default sans (DejaVu Sans on Debian) is so
+// much wider that "Text to translate:" runs into the edit box. Liberation
+// Sans Narrow (fonts-liberation) keeps every text inside its box at every
+// scale; Liberation Sans, for where only fonts-liberation2 (which has no
+// narrow face) is installed, is 2 pixels wider than the label's box at
+// 100 % and still clear of the edit box.
+constexpr const char* kFallbackFamilies[] = {"Liberation Sans Narrow", "Liberation Sans"};
+
 std::string FontFamily(const wchar_t* face) {
-    const std::string wanted = ToUtf8(face ? face : L"");
+    const std::string described = ToUtf8(face ? face : L"");
     PangoFontMap* map = pango_cairo_font_map_get_default();
     PangoFontFamily** families = nullptr;
     int count = 0;
     pango_font_map_list_families(map, &families, &count);
-    bool found = false;
-    for (int i = 0; i < count && !found; ++i) {
-        found = g_ascii_strcasecmp(pango_font_family_get_name(families[i]), wanted.c_str()) == 0;
+    const auto installed = [&](const char* wanted) {
+        for (int i = 0; i < count; ++i) {
+            if (g_ascii_strcasecmp(pango_font_family_get_name(families[i]), wanted) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::string chosen = "Sans";
+    if (!described.empty() && installed(described.c_str())) {
+        chosen = described;
+    } else {
+        for (const char* fallback : kFallbackFamilies) {
+            if (installed(fallback)) {
+                chosen = fallback;
+                break;
+            }
+        }
     }
     g_free(families);
-    return found ? wanted : "Sans";
+    return chosen;
 }
 
 // Positions are described at 96 pixels per inch; the screen's resolution
@@ -46,11 +69,13 @@ Scaler ScreenScaler() {
     return Scaler(static_cast<int>(std::lround(resolution)), 96);
 }
 
-std::string FormCss(const std::string& family, int pixelHeight) {
+std::string FormCss(const std::string& family, double pixelHeight) {
     // The theme's own paddings and minimum heights would make buttons, boxes
     // and lists larger than their places; the places are the description's.
+    char size[G_ASCII_DTOSTR_BUF_SIZE];
+    g_ascii_formatd(size, sizeof size, "%.3f", pixelHeight);
     return ".translator-form, .translator-form * { font-family: \"" + family +
-           "\"; font-size: " + std::to_string(pixelHeight) +
+           "\"; font-size: " + size +
            "px; }\n"
            ".translator-form button, .translator-form entry, .translator-form combobox box,"
            " .translator-form radiobutton {"
@@ -107,6 +132,10 @@ void TForm::SetDefaultButton(Control& button) {
     peer_->SetDefaultButton(button);
 }
 
+void TForm::SetAccessibleName(Control& control, const std::wstring& spokenName, Control* label) {
+    peer_->SetAccessibleName(control, spokenName, label);
+}
+
 FormPeer::FormPeer(TForm& form, const FormDescription& description)
     : form_(form), scale_(ScreenScaler()) {
     window_ = TakeRef(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -120,9 +149,14 @@ FormPeer::FormPeer(TForm& form, const FormDescription& description)
     gtk_window_set_icon(GTK_WINDOW(window), MainIcon().handle());
 
     font_ = AdoptRef(gtk_css_provider_new());
+    // A size in CSS pixels stays as it is whatever the desktop's text scale:
+    // the font grows with the places, by the same factor. (Where GDK scales
+    // the whole window, as GNOME does at 200 %, the resolution stays at 96
+    // and both stay as described.)
     const int pixelHeight =
         description.fontHeight < 0 ? -description.fontHeight : description.fontHeight;
-    const std::string css = FormCss(FontFamily(description.fontFace), pixelHeight);
+    const double scaledHeight = static_cast<double>(pixelHeight) * scale_.num() / scale_.den();
+    const std::string css = FormCss(FontFamily(description.fontFace), scaledHeight);
     gtk_css_provider_load_from_data(font_.get(), css.c_str(), -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
                                               GTK_STYLE_PROVIDER(font_.get()),
@@ -186,6 +220,29 @@ void FormPeer::AddControl(Control& control, Control* container, const ControlPla
         control.peer().Create(args);
     }
     controls_.push_back(&control);
+}
+
+void FormPeer::SetAccessibleName(Control& control, const std::wstring& spokenName, Control* label) {
+    if (!control.handle() || (label && !label->handle())) {
+        throw Error(L"A control was named before it was made");
+    }
+    AtkObject* accessible = gtk_widget_get_accessible(control.handle());
+    std::wstring name = spokenName;
+    if (label) {
+        // A relation only: a mnemonic widget would also give the label an
+        // access key and pass the focus on when it is clicked.
+        AtkObject* labelAccessible = gtk_widget_get_accessible(label->handle());
+        atk_object_add_relationship(accessible, ATK_RELATION_LABELLED_BY, labelAccessible);
+        atk_object_add_relationship(labelAccessible, ATK_RELATION_LABEL_FOR, accessible);
+        if (name.empty()) {
+            name = label->Text();
+        }
+    }
+    atk_object_set_name(accessible, ToUtf8(name).c_str());
+    // A named area is read as a panel: screen readers pass fillers by.
+    if (atk_object_get_role(accessible) == ATK_ROLE_FILLER) {
+        atk_object_set_role(accessible, ATK_ROLE_PANEL);
+    }
 }
 
 Control* FormPeer::ControlHolding(GtkWidget* widget) const {

@@ -31,6 +31,9 @@ class FormPeer {
     void AddControl(Control& control, Control* container, const ControlPlacement& placement,
                     const std::wstring& text);
     void SetDefaultButton(Control& button) { defaultButton_ = &button; }
+    // Names the control for the accessibility bus (AT-SPI); with a label,
+    // linked to it by the labelled-by and label-for relations.
+    void SetAccessibleName(Control& control, const std::wstring& spokenName, Control* label);
 
   private:
     static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self);

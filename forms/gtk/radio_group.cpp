@@ -25,6 +25,10 @@ class RadioGroupPeer : public ControlPeer {
         gtk_widget_set_size_request(frame_, s(p.width), s(p.height));
         gtk_fixed_put(GTK_FIXED(area), frame_, 0, 0);
         gtk_widget_show_all(frame_);
+        // The items lie beside the frame, not in it: the area that holds them
+        // is the group a screen reader names when it reads an item.
+        atk_object_set_name(gtk_widget_get_accessible(area),
+                            gtk_frame_get_label(GTK_FRAME(frame_)));
 
         // Items share the room below the caption line evenly, in one column.
         const std::vector<std::wstring>& items = group_.Items;

@@ -36,6 +36,15 @@ void TForm::SetDefaultButton(Control& button) {
     peer_->SetDefaultButton(button.peer());
 }
 
+void TForm::SetAccessibleName(Control& /*control*/, const std::wstring& /*spokenName*/,
+                              Control* /*label*/) {
+    // Nothing changes on Windows: the system's own accessibility layer
+    // names each control from its window and its window text, as the
+    // program has always had it. Names of our own would mean answering
+    // WM_GETOBJECT with accessible objects of our own, which the Windows
+    // program has never done.
+}
+
 void TForm::Close() {
     SendMessageW(peer_->handle(), WM_CLOSE, 0, 0);
 }
