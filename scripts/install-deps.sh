@@ -48,6 +48,13 @@ have git || need+=(git)
 have dpkg-shlibdeps || need+=(dpkg-dev)
 have desktop-file-validate || need+=(desktop-file-utils)
 have file || need+=(file)
+# The .deb's checks (scripts/check-deb.sh, scripts/check-deb-install.sh): lintian, hardening-check
+# (devscripts), Debian's AppArmor parser, the AppStream validator and a throw-away Debian root.
+have lintian || need+=(lintian)
+have hardening-check || need+=(devscripts)
+have apparmor_parser || [ -x /sbin/apparmor_parser ] || need+=(apparmor)
+have appstreamcli || need+=(appstream)
+have mmdebstrap || need+=(mmdebstrap)
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
