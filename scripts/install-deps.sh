@@ -55,11 +55,21 @@ have hardening-check || need+=(devscripts)
 have apparmor_parser || [ -x /sbin/apparmor_parser ] || need+=(apparmor)
 have appstreamcli || need+=(appstream)
 have mmdebstrap || need+=(mmdebstrap)
+# Installed without Recommends: what the tests use that Debian only recommends is named here.
+# Debian's Wine fonts, which scripts/wine-session.sh copies into the Wine prefix.
+[ -f /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)
+# GdkPixbuf's SVG loader: GTK's theme draws radio buttons from SVG pictures; the scalable icon.
+[ -f /usr/lib/x86_64-linux-gnu/gdk-pixbuf-2.0/2.10.0/loaders/libpixbufloader-svg.so ] ||
+  need+=(librsvg2-common)
+# The portal front end the global shortcuts' test runs against its own backend.
+[ -x /usr/libexec/xdg-desktop-portal ] || need+=(xdg-desktop-portal)
+# The accessibility bus GTK 3 starts on each test's session bus.
+[ -x /usr/libexec/at-spi-bus-launcher ] || need+=(at-spi2-core)
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO=sudo
   $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${need[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"
 fi
