@@ -21,6 +21,8 @@ function(translator_buildflags name out)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
       ${TRANSLATOR_DPKG_BUILDFLAGS} --get ${name}
+    # Its -ffile-prefix-map names the folder it runs in: the sources.
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "dpkg-buildflags --get ${name} failed")

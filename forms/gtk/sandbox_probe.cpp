@@ -10,7 +10,7 @@
 namespace forms {
 namespace {
 
-using GString = std::unique_ptr<gchar, decltype(&g_free)>;
+using HeldText = std::unique_ptr<gchar, decltype(&g_free)>;
 
 // The command in force (empty: the default) and its answer once asked.
 struct ProbeState {
@@ -78,8 +78,8 @@ SandboxProbeResult ProbeSandbox(const std::vector<std::string>& command) {
     ErrorPtr error;
     const gboolean ran = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr,
                                       nullptr, &out, &errors, &status, error.Out());
-    const GString heldOut(out, g_free);
-    const GString heldErrors(errors, g_free);
+    const HeldText heldOut(out, g_free);
+    const HeldText heldErrors(errors, g_free);
     if (!ran) {
         return {false, error ? error->message : "the probe could not be started"};
     }
