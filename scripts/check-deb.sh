@@ -27,7 +27,7 @@ fi
 # are shown.
 if tags="$(lintian "$deb" 2>&1)"; then :; fi
 tags="$(grep -v 'running with root privileges' <<<"$tags" || true)"
-[ -z "$tags" ] || echo "$tags" | sed 's/^/deb: lintian: /'
+grep -vE '^[EW]: ' <<<"$tags" | sed 's/^/deb: lintian: /' || true
 while IFS= read -r tag; do
   faults+=("lintian: $tag")
 done < <(grep -E '^[EW]: ' <<<"$tags" || true)
