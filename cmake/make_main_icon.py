@@ -12,8 +12,10 @@ Usage:
   make_main_icon.py --header OUTPUT.h     the 40 x 40 PNG as a C++ byte array
                                           (forms::kMainIconPng), compiled into
                                           the Linux program
+  make_main_icon.py --svg OUTPUT.svg      the picture as shapes, for any size
   make_main_icon.py --hicolor DIR NAME    DIR/<N>x<N>/apps/NAME.png for every
-                                          size of DESKTOP_SIZES (an icon
+                                          size of DESKTOP_SIZES and
+                                          DIR/scalable/apps/NAME.svg (an icon
                                           theme's layout)
 
 Every size is drawn from the shapes, not scaled from the 40 x 40 bitmap: the
@@ -202,6 +204,47 @@ def png(rows):
     )
 
 
+def svg():
+    """The picture as an SVG drawing on the 40 x 40 grid: each bubble one
+    path (its rectangle and its tail), outlined one grid pixel wide along the
+    inside of its edge as the bitmaps are, with its lines of text."""
+
+    def colour(index):
+        return "#%02x%02x%02x" % PALETTE[index]
+
+    def bubble(path, fill, outline, rows, text):
+        out = '  <path d="%s" fill="%s" stroke="%s" stroke-width="1"/>\n' % (
+            path,
+            colour(fill),
+            colour(outline),
+        )
+        for y, x0, x1 in rows:
+            out += '  <rect x="%d" y="%d" width="%d" height="2" fill="%s"/>\n' % (
+                x0,
+                y,
+                x1 + 1 - x0,
+                colour(text),
+            )
+        return out
+
+    # The shapes of picture(), drawn half a grid pixel inside their edges.
+    blue = (
+        "M6 2.5H23A4.5 4.5 0 0 1 27.5 7V17A4.5 4.5 0 0 1 23 21.5H11.5"
+        "L5.3 27.3L6 21.5A4.5 4.5 0 0 1 1.5 17V7A4.5 4.5 0 0 1 6 2.5Z"
+    )
+    orange = (
+        "M17 15.5H34A4.5 4.5 0 0 1 38.5 20V29A4.5 4.5 0 0 1 34.2 33.5"
+        "L34.6 38.2L28.7 33.5H17A4.5 4.5 0 0 1 12.5 29V20A4.5 4.5 0 0 1 17 15.5Z"
+    )
+    return (
+        '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
+        'viewBox="0 0 %d %d">\n' % (SIZE, SIZE, SIZE, SIZE)
+        + bubble(blue, 2, 1, [(7, 6, 22), (11, 6, 18), (15, 6, 12)], 3)
+        + bubble(orange, 5, 4, [(20, 18, 33), (24, 18, 30), (28, 18, 26)], 6)
+        + "</svg>\n"
+    )
+
+
 def cpp_header(data):
     body = ",\n".join(
         "    " + ", ".join("0x%02x" % byte for byte in data[i : i + 16])
@@ -254,10 +297,13 @@ def main():
         write(args[2], png(rgba(int(args[1]))))
     elif len(args) == 2 and args[0] == "--header":
         write(args[1], cpp_header(png(rgba(SIZE))).encode("ascii"))
+    elif len(args) == 2 and args[0] == "--svg":
+        write(args[1], svg().encode("ascii"))
     elif len(args) == 3 and args[0] == "--hicolor":
         for size in DESKTOP_SIZES:
             folder = os.path.join(args[1], "%dx%d" % (size, size), "apps")
             write(os.path.join(folder, args[2] + ".png"), png(rgba(size)))
+        write(os.path.join(args[1], "scalable", "apps", args[2] + ".svg"), svg().encode("ascii"))
     else:
         sys.exit(__doc__)
 

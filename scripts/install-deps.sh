@@ -12,7 +12,7 @@ install() { # <package...>
     $SUDO apt-get update -q
     updated=1
   fi
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "$@"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "$@"
 }
 
 need=()
@@ -76,6 +76,21 @@ have git || need+=(git)
 have dpkg-shlibdeps || need+=(dpkg-dev)
 have desktop-file-validate || need+=(desktop-file-utils)
 have file || need+=(file)
+# The .deb's checks (scripts/check-deb.sh, scripts/check-deb-install.sh): lintian, hardening-check
+# (devscripts), Debian's AppArmor parser, the AppStream validator and a throw-away Debian root.
+have lintian || need+=(lintian)
+have hardening-check || need+=(devscripts)
+have apparmor_parser || [ -x /sbin/apparmor_parser ] || need+=(apparmor)
+have appstreamcli || need+=(appstream)
+have mmdebstrap || need+=(mmdebstrap)
+# Installed without Recommends: what the tests use that Debian only recommends is named here.
+# Debian's Wine fonts, which scripts/wine-session.sh copies into the Wine prefix.
+[ -f /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)
+# GdkPixbuf's SVG loader: GTK's theme draws radio buttons from SVG pictures; the scalable icon.
+[ -f /usr/lib/x86_64-linux-gnu/gdk-pixbuf-2.0/2.10.0/loaders/libpixbufloader-svg.so ] ||
+  need+=(librsvg2-common)
+# The accessibility bus GTK 3 starts on each test's session bus.
+[ -x /usr/libexec/at-spi-bus-launcher ] || need+=(at-spi2-core)
 
 if [ ${#need[@]} -gt 0 ]; then
   install "${need[@]}"

@@ -169,6 +169,8 @@ stage_deb() {
   echo "== Linux package (.deb)"
   deb_and_check() { scripts/package-deb.sh -DTRANSLATOR_WERROR=ON "${addresses[@]}" && scripts/check-deb.sh; }
   run_check deb deb_and_check
+  # The .deb installed, started, removed and purged in a throw-away Debian 12 root.
+  run_check deb-install scripts/check-deb-install.sh
 }
 
 stage_zip() {

@@ -4,6 +4,7 @@
 #include "forms/error.h"
 #include "forms/gtk/control_peer.h"
 #include "forms/gtk/gobject_ptr.h"
+#include "forms/gtk/sandbox_probe.h"
 #include "forms/gtk/web_engine.h"
 #include "forms/utf8.h"
 
@@ -59,7 +60,8 @@ class BrowserPeer : public ControlPeer {
     }
 
     WebKitWebView* View() const { return view_; }
-    WebKitWebView& EnsureView();
+    // The view, made at the first call; none where the sandbox cannot start.
+    WebKitWebView* EnsureView();
 
   private:
     static void OnViewDestroyed(GtkWidget* /*view*/, gpointer self) {
@@ -71,13 +73,16 @@ class BrowserPeer : public ControlPeer {
     WebKitWebView* view_ = nullptr; // owned by the container
 };
 
-WebKitWebView& BrowserPeer::EnsureView() {
+WebKitWebView* BrowserPeer::EnsureView() {
     if (view_) {
-        return *view_;
+        return view_;
     }
     GtkWidget* box = widget();
     if (!box) {
         throw Error(L"The browser has no window to show pages in");
+    }
+    if (!SandboxCanStart(GTK_BOX(box))) { // the notice is shown instead
+        return nullptr;
     }
     const WebEngine& engine = TheWebEngine();
     SandboxWebProcesses(engine);
@@ -99,7 +104,7 @@ WebKitWebView& BrowserPeer::EnsureView() {
     if (hadFocus) {
         gtk_widget_grab_focus(view);
     }
-    return *view_;
+    return view_;
 }
 
 GtkWidget* BrowserPeer::OnCreateWebView(WebKitWebView* view, WebKitNavigationAction* action,
@@ -148,8 +153,9 @@ std::string AddressForEngine(const std::wstring& address) {
 TWebBrowser::TWebBrowser() : Control(std::make_unique<BrowserPeer>()) {}
 
 void TWebBrowser::Navigate(const std::wstring& address) {
-    WebKitWebView& view = PeerOf(*this).EnsureView();
-    TheWebEngine().viewLoadUri(&view, AddressForEngine(address).c_str());
+    if (WebKitWebView* view = PeerOf(*this).EnsureView()) {
+        TheWebEngine().viewLoadUri(view, AddressForEngine(address).c_str());
+    }
 }
 
 void TWebBrowser::GoBack() {

@@ -1,5 +1,6 @@
 // The icon generator's files: the compiled-in picture is the Windows icon's,
-// and every desktop size is a picture of its own size.
+// every desktop size is a picture of its own size, and the scalable drawing
+// is the same picture at any size.
 #include "forms/main_icon.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -92,6 +93,31 @@ TEST(MainIconFiles, TheCompiledInPictureIsTheWindowsIconPixelForPixel) {
     EXPECT_GT(opaque, forms::kMainIconSize * forms::kMainIconSize / 2);
 }
 
+// A picture of the icon at size x size: transparent corners; the blue and
+// the orange bubble's fill, unblended, in their own quarters (top left,
+// bottom right).
+void ExpectTheIcon(GdkPixbuf* pixbuf, int size) {
+    ASSERT_TRUE(pixbuf);
+    ASSERT_EQ(gdk_pixbuf_get_width(pixbuf), size);
+    ASSERT_EQ(gdk_pixbuf_get_height(pixbuf), size);
+    ASSERT_TRUE(gdk_pixbuf_get_has_alpha(pixbuf));
+    EXPECT_EQ(At(pixbuf, 0, 0).a, 0);
+    EXPECT_EQ(At(pixbuf, size - 1, 0).a, 0);
+    EXPECT_EQ(At(pixbuf, 0, size - 1).a, 0);
+    int blue = 0, orange = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const Rgba p = At(pixbuf, x, y);
+            blue +=
+                x < size / 2 && y < size / 2 && p.a == 255 && p.r == 59 && p.g == 125 && p.b == 216;
+            orange += x >= size / 2 && y >= size / 2 && p.a == 255 && p.r == 244 && p.g == 164 &&
+                      p.b == 52;
+        }
+    }
+    EXPECT_GT(blue, size * size / 40);
+    EXPECT_GT(orange, size * size / 40);
+}
+
 TEST(MainIconFiles, EachDesktopSizeIsAPictureOfItsSize) {
     ScratchFolder scratch;
     ASSERT_TRUE(Generate({"--hicolor", scratch / "hicolor", "app"}));
@@ -99,28 +125,30 @@ TEST(MainIconFiles, EachDesktopSizeIsAPictureOfItsSize) {
         SCOPED_TRACE(size);
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         Pixbuf pixbuf = Load(scratch / ("hicolor/" + name + "/apps/app.png"));
-        ASSERT_TRUE(pixbuf);
-        ASSERT_EQ(gdk_pixbuf_get_width(pixbuf.get()), size);
-        ASSERT_EQ(gdk_pixbuf_get_height(pixbuf.get()), size);
-        ASSERT_TRUE(gdk_pixbuf_get_has_alpha(pixbuf.get()));
-        // Transparent corners; the blue and the orange bubble's fill, unblended,
-        // in their own quarters (top left, bottom right).
-        EXPECT_EQ(At(pixbuf.get(), 0, 0).a, 0);
-        EXPECT_EQ(At(pixbuf.get(), size - 1, 0).a, 0);
-        EXPECT_EQ(At(pixbuf.get(), 0, size - 1).a, 0);
-        int blue = 0, orange = 0;
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                const Rgba p = At(pixbuf.get(), x, y);
-                blue += x < size / 2 && y < size / 2 && p.a == 255 && p.r == 59 && p.g == 125 &&
-                        p.b == 216;
-                orange += x >= size / 2 && y >= size / 2 && p.a == 255 && p.r == 244 &&
-                          p.g == 164 && p.b == 52;
-            }
-        }
-        EXPECT_GT(blue, size * size / 40);
-        EXPECT_GT(orange, size * size / 40);
+        ExpectTheIcon(pixbuf.get(), size);
     }
+}
+
+TEST(MainIconFiles, TheScalableDrawingIsTheSamePictureAtAnySize) {
+    ScratchFolder scratch;
+    ASSERT_TRUE(Generate({"--hicolor", scratch / "hicolor", "app"}));
+    const std::string drawing = scratch / "hicolor/scalable/apps/app.svg";
+    ASSERT_TRUE(g_file_test(drawing.c_str(), G_FILE_TEST_IS_REGULAR));
+    for (const int size : {20, 40, 96, 512}) {
+        SCOPED_TRACE(size);
+        Pixbuf pixbuf(gdk_pixbuf_new_from_file_at_size(drawing.c_str(), size, size, nullptr));
+        ExpectTheIcon(pixbuf.get(), size);
+    }
+    // The drawing on its own, as --svg writes it, is the same file.
+    ASSERT_TRUE(Generate({"--svg", scratch / "alone.svg"}));
+    gchar* a = nullptr;
+    gchar* b = nullptr;
+    ASSERT_TRUE(g_file_get_contents(drawing.c_str(), &a, nullptr, nullptr));
+    ASSERT_TRUE(g_file_get_contents((scratch / "alone.svg").c_str(), &b, nullptr, nullptr));
+    const std::string inTheme = a, alone = b;
+    g_free(a);
+    g_free(b);
+    EXPECT_EQ(inTheme, alone);
 }
 
 TEST(MainIconFiles, AWrongCommandLineWritesNothing) {
@@ -128,7 +156,7 @@ TEST(MainIconFiles, AWrongCommandLineWritesNothing) {
     const std::string out = scratch / "out.png";
     const std::vector<std::vector<std::string>> wrong = {
         {},           {"--png", "40"},    {"--png", "4", out}, {"--png", "forty", out},
-        {"--header"}, {"--unknown", out},
+        {"--header"}, {"--unknown", out}, {"--svg"},
     };
     for (const auto& arguments : wrong) {
         SCOPED_TRACE(arguments.empty() ? "(none)" : arguments[0] + " ...");
