@@ -100,10 +100,20 @@ void SystemHotKeys::Native::ReadEvents() {
 // The grabs hold keycodes: after the keyboard mapping changed, a hotkey's
 // key may have another one, or none.
 void SystemHotKeys::Native::GrabAgain() {
+    // A hotkey whose key kept its keycode keeps its grab: let go and grabbed
+    // again, it would miss a press that comes in between. The first press
+    // from another keyboard device (XTest's too) brings such a notice just
+    // before its key events.
+    std::vector<HotKey> moved;
     for (const HotKey value : registered) {
+        if (!grab->OnItsKeycode(value)) {
+            moved.push_back(value);
+        }
+    }
+    for (const HotKey value : moved) {
         grab->Ungrab(value);
     }
-    for (const HotKey value : registered) {
+    for (const HotKey value : moved) {
         grab->Grab(value);
     }
 }
