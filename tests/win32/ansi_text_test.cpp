@@ -1,6 +1,7 @@
 // The system's ANSI code page: which characters it holds as themselves, with
 // the characters it maps only to a look-alike ("best fit") among them.
 #include "forms/ansi_text.h"
+#include "tests/fixtures/windows_1252.h"
 
 #include <gtest/gtest.h>
 
@@ -67,21 +68,20 @@ TEST(FromAnsi, EveryByteOfWindows1252ReadsAsItsCharacter) {
     if (GetACP() != 1252) {
         GTEST_SKIP() << "the table is for Windows-1252; this system's code page is " << GetACP();
     }
-    const struct {
-        std::string bytes;
-        std::wstring text;
-    } cases[] = {
-        {"", L""},
-        {"Haus", L"Haus"},
-        {"\xE4\xF6\xFC\xDF", L"\u00E4\u00F6\u00FC\u00DF"},
-        {"\x80", L"\u20AC"},
-        {"\x9F", L"\u0178"},
-        {"\xFF", L"\u00FF"},
-        {std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(forms::FromAnsi(c.bytes), c.text) << testing::PrintToString(c.bytes);
+    for (unsigned byte = 1; byte <= 0xFF; ++byte) {
+        const char text = static_cast<char>(byte);
+        // Latin-1 outside 0x80 to 0x9F; there the code page's table, and
+        // Windows reads the five bytes it has no character for as the C1
+        // controls of the same number.
+        wchar_t expected = static_cast<wchar_t>(byte);
+        if (byte >= 0x80 && byte <= 0x9F && fixtures::kWindows1252From0x80[byte - 0x80] != 0) {
+            expected = static_cast<wchar_t>(fixtures::kWindows1252From0x80[byte - 0x80]);
+        }
+        EXPECT_EQ(forms::FromAnsi(std::string_view(&text, 1)), std::wstring(1, expected))
+            << "byte 0x" << std::hex << byte;
     }
+    EXPECT_EQ(forms::FromAnsi(""), L"");
+    EXPECT_EQ(forms::FromAnsi(std::string("a\0b", 3)), std::wstring(L"a\0b", 3));
 }
 
 } // namespace
