@@ -86,6 +86,17 @@ void HotKeyGrab::Ungrab(HotKey value) {
     }
 }
 
+bool HotKeyGrab::OnItsKeycode(HotKey value) const {
+    const KeySym keySym = KeySymOf(VirtualKeyOf(value));
+    const unsigned keycode = keySym == NoSymbol ? 0 : XKeysymToKeycode(display_, keySym);
+    for (const KeyGrab& grab : grabs_) {
+        if (grab.value == value) {
+            return keycode != 0 && grab.keycode == keycode;
+        }
+    }
+    return false;
+}
+
 HotKey HotKeyGrab::HotKeyOf(const XKeyEvent& event) const {
     if (event.type != KeyPress || event.display != display_ || event.window != root_) {
         return 0;

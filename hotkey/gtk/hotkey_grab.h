@@ -32,6 +32,8 @@ class HotKeyGrab {
     // Lets the hotkey go; nothing happens when it is not grabbed.
     void Ungrab(HotKey value);
 
+    // Whether the hotkey is grabbed on the keycode its key has now.
+    bool OnItsKeycode(HotKey value) const;
     // The grabbed hotkey that a key press on the root window sets off, or 0.
     HotKey HotKeyOf(const XKeyEvent& event) const;
 

@@ -154,15 +154,21 @@ void SystemHotKeys::Native::ReadEvents() {
 // The grabs hold keycodes: after the keyboard mapping changed, a hotkey's
 // key may have another one, or none.
 void SystemHotKeys::Native::GrabAgain() {
-    for (const Binding& binding : registered) {
-        if (binding.xHeld) {
-            grab->Ungrab(binding.value);
+    // A hotkey whose key kept its keycode keeps its grab: let go and grabbed
+    // again, it would miss a press that comes in between. The first press
+    // from another keyboard device (XTest's too) brings such a notice just
+    // before its key events.
+    std::vector<Binding*> moved;
+    for (Binding& binding : registered) {
+        if (binding.xHeld && !grab->OnItsKeycode(binding.value)) {
+            moved.push_back(&binding);
         }
     }
-    for (Binding& binding : registered) {
-        if (binding.xHeld) {
-            binding.xHeld = grab->Grab(binding.value);
-        }
+    for (const Binding* binding : moved) {
+        grab->Ungrab(binding->value);
+    }
+    for (Binding* binding : moved) {
+        binding->xHeld = grab->Grab(binding->value);
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <X11/extensions/record.h>
 #include <X11/keysym.h>
 #include <gtk/gtk.h>
 
@@ -364,6 +366,86 @@ TEST_F(X11HotKeyManager, HotKeyFollowsItsKeyToAnotherKeycode) {
     PumpGtkFor(milliseconds(300));
     const auto later = Manager();
     EXPECT_EQ(later->RegisterGlobalHotKey(manager->ParseHotKeyText("Shift+T", true)), 0);
+}
+
+// Counts the requests of one kind that any client makes, as the X server
+// sees them (the RECORD extension), from the moment it is made.
+class RequestCounter {
+  public:
+    RequestCounter(const std::string& displayName, unsigned char request)
+        : control_(XOpenDisplay(displayName.c_str())), data_(XOpenDisplay(displayName.c_str())) {
+        int major = 0, minor = 0;
+        if (!control_ || !data_ || !XRecordQueryVersion(control_.get(), &major, &minor)) {
+            return;
+        }
+        XRecordRange* range = XRecordAllocRange();
+        range->core_requests.first = request;
+        range->core_requests.last = request;
+        XRecordClientSpec clients = XRecordAllClients;
+        context_ = XRecordCreateContext(control_.get(), 0, &clients, 1, &range, 1);
+        XFree(range);
+        XSync(control_.get(), False);
+        works_ =
+            context_ != 0 && XRecordEnableContextAsync(data_.get(), context_, &RequestCounter::Note,
+                                                       reinterpret_cast<XPointer>(this));
+    }
+    ~RequestCounter() {
+        if (context_ != 0) {
+            XRecordDisableContext(control_.get(), context_);
+            XRecordFreeContext(control_.get(), context_);
+            XSync(control_.get(), False);
+        }
+    }
+    bool Works() const { return works_; }
+    // The requests counted so far, once the server has sent what it recorded
+    // up to now.
+    int Count() {
+        XSync(control_.get(), False);
+        XRecordProcessReplies(data_.get());
+        return count_;
+    }
+
+  private:
+    static void Note(XPointer self, XRecordInterceptData* data) {
+        if (data->category == XRecordFromClient) {
+            ++reinterpret_cast<RequestCounter*>(self)->count_;
+        }
+        XRecordFreeData(data);
+    }
+
+    testsupport::Connection control_, data_;
+    XRecordContext context_ = 0;
+    bool works_ = false;
+    int count_ = 0;
+};
+
+TEST_F(X11HotKeyManager, AMappingNoticeThatLeavesTheKeyInPlaceNeverLetsTheHotKeyGo) {
+    // The first press from another keyboard device (any XTest press among
+    // them) brings every client such a notice just before its key events: a
+    // hotkey let go and grabbed again meanwhile would miss that very press.
+    Display* keyboard = keyboard_->display();
+    const unsigned freeKeycode = FreeKeycode(keyboard);
+    ASSERT_NE(freeKeycode, 0u);
+    struct RestoreKeycode {
+        Display* display;
+        unsigned keycode;
+        ~RestoreKeycode() { MapKeycode(display, keycode, {NoSymbol, NoSymbol}); }
+    } restore{keyboard, freeKeycode};
+
+    const auto manager = Manager();
+    const HotKey ctrlAltT = manager->ParseHotKeyText("Ctrl+Alt+T", true);
+    const std::uint16_t id = manager->RegisterGlobalHotKey(ctrlAltT);
+    ASSERT_NE(id, 0);
+    PumpGtkFor(milliseconds(100));
+
+    RequestCounter ungrabs(testsupport::StartGtkOnVirtualDisplay(), X_UngrabKey);
+    ASSERT_TRUE(ungrabs.Works()) << "no RECORD extension";
+    MapKeycode(keyboard, freeKeycode, {XK_F24, XK_F24});
+    PumpGtkFor(milliseconds(300));
+    EXPECT_EQ(ungrabs.Count(), 0) << "the hotkey was let go on a notice that did not move its key";
+
+    keyboard_->Press({XK_Control_L, XK_Alt_L}, XK_t);
+    EXPECT_EQ(TakeRaised(), (std::vector<Raised>{{ctrlAltT, id}}));
 }
 
 // Sets the keyboard layout of the whole display, as a desktop's layout switch does.

@@ -207,8 +207,12 @@ TEST_F(Lookup, KeysInsideThePageAreThePages) {
         },
         kWait))
         << "copied: " << copied;
+    const std::size_t lookups = server_->CountOf(Base + "/?search=Haus");
     PressKey("Return");
-    EXPECT_TRUE(server_->WaitForTarget(Base + "/submitted?q=c+h", 1, kWait, Pump));
+    EXPECT_TRUE(server_->WaitForTarget(Base + "/submitted?q=c+h", 1, kWait, Pump))
+        << "Enter in the page did not submit the page's form";
+    EXPECT_EQ(server_->CountOf(Base + "/?search=Haus"), lookups)
+        << "Enter in the page pressed Translate";
     EXPECT_TRUE(app_->ProcessMessages()) << "a key in the page closed the window";
     EXPECT_TRUE(boxes.empty()) << "a key in the page pressed a panel button";
     server_->SetPage(Base + "/", {testsupport::pages::Document("Result", "<p>Haus</p>")});

@@ -6,6 +6,7 @@
 #include "forms/utf8.h"
 #include "hotkey/hotkey_manager.h"
 #include "lookup/addresses.h"
+#include "tests/gtk/support/activation_watcher.h"
 #include "tests/gtk/support/child_program.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/gtk/support/local_http_server.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,9 @@ TEST_F(ProgramProcess, TheHotKeyLooksUpAnotherProgramsSelectionAndBringsTheWindo
 
     // This test program is the other program: it owns the primary selection.
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_PRIMARY), "Haus über", -1);
+    testsupport::ActivationWatcher windowManager(testsupport::StartGtkOnVirtualDisplay());
+    ASSERT_TRUE(windowManager.Works());
+    const testsupport::XTime beforePress = windowManager.ServerTime();
     PressKey("t", {"Control_L", "Alt_L"});
     const std::string expected =
         forms::ToUtf8(lookup::DictionaryBaseAddress) + "/?search=Haus%20%C3%BCber";
@@ -201,6 +206,30 @@ TEST_F(ProgramProcess, TheHotKeyLooksUpAnotherProgramsSelectionAndBringsTheWindo
         },
         kWait))
         << "the window is not back in front";
+
+    // Desktops that prevent focus stealing judge the request by its time:
+    // the window manager must be asked with the time of the press, or the
+    // server's time while it was being answered; never with none
+    // (CurrentTime) nor an older one.
+    const testsupport::XTime afterFront = windowManager.ServerTime();
+    const testsupport::XWindowId id = std::stoul(window);
+    int asked = 0;
+    for (const auto& request : windowManager.TakeRequests()) {
+        if (request.window == id) {
+            ++asked;
+            EXPECT_EQ(request.source, 1) << "not asked as an application";
+            EXPECT_TRUE(testsupport::TimeWithin(request.time, beforePress, afterFront))
+                << "_NET_ACTIVE_WINDOW's time " << request.time << " is not from " << beforePress
+                << " to " << afterFront;
+        }
+    }
+    EXPECT_GE(asked, 1) << "the window manager was not asked to activate the window";
+    // A window mapped again carries the time in _NET_WM_USER_TIME instead.
+    if (const auto userTime = windowManager.UserTime(id)) {
+        EXPECT_TRUE(testsupport::TimeWithin(*userTime, beforePress, afterFront))
+            << "_NET_WM_USER_TIME " << *userTime << " is not from " << beforePress << " to "
+            << afterFront;
+    }
 }
 
 TEST_F(ProgramProcess, ASecondCopyRunsSilentlyWithoutTheHotKey) {

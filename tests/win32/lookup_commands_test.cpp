@@ -85,6 +85,11 @@ TEST(Translate, WhatTheSystemsCodePageCannotHoldGoesAsUtf8) {
         {L"\u20ac", L"\u20ac"},
         {L"\U0001F600", L"%F0%9F%98%80"},
         {L"\u8bcd\u5178", L"%E8%AF%8D%E5%85%B8"},
+        // Characters the code page holds only as a look-alike go as UTF-8:
+        // pinyin with tone marks, the typographic minus.
+        {L"h\u01ceo", L"h%C7%8Eo"},
+        {L"m\u0101", L"m%C4%81"},
+        {L"5 \u2212 3", L"5 %E2%88%92 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.inTheAddress)));

@@ -1,0 +1,197 @@
+// The user of the shared main-window behaviour tests on Linux: the real
+// window on the test's desktop, driven with XTest's mouse and keyboard, its
+// lookups seen by a local server standing in as the web proxy.
+#include "forms/components.h"
+#include "forms/gtk/control_peer.h"
+#include "forms/gtk/message_box_shower.h"
+#include "forms/utf8.h"
+#include "tests/behaviour/main_window_behaviour.h"
+#include "tests/gtk/support/gtk_virtual_display.h"
+#include "tests/gtk/support/local_http_server.h"
+#include "ui/unit1.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kWait{15000};
+
+// Every address of the program goes to the local server, whatever its host.
+testsupport::LocalHttpServer& Server() {
+    static testsupport::LocalHttpServer* server = [] {
+        auto* s = new testsupport::LocalHttpServer;
+        WebKitNetworkProxySettings* proxy =
+            webkit_network_proxy_settings_new(s->Base().c_str(), nullptr);
+        webkit_website_data_manager_set_network_proxy_settings(
+            webkit_web_context_get_website_data_manager(webkit_web_context_get_default()),
+            WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
+        webkit_network_proxy_settings_free(proxy);
+        return s;
+    }();
+    return *server;
+}
+
+class GtkUser : public behaviour::User {
+  public:
+    GtkUser() {
+        boxes_.clear();
+        forms::SetMessageBoxShower([](const forms::MessageBoxCall& call) {
+            boxes_.push_back({forms::FromUtf8(call.caption), forms::FromUtf8(call.text)});
+        });
+        seen_ = Server().RequestCount();
+        app_ = std::make_unique<forms::Application>();
+        app_->CreateForm(ui::Form1);
+        app_->ShowMainForm();
+        up_ = testsupport::WaitUntilActive(ui::Form1->handle());
+    }
+    ~GtkUser() override {
+        app_.reset();
+        forms::SetMessageBoxShower(nullptr);
+        testsupport::PumpGtkFor(milliseconds(20));
+    }
+    bool Up() const { return up_; }
+
+    ui::TForm1& Form() override { return *ui::Form1; }
+
+    void Click(forms::Control& control) override { ClickWidget(control.handle()); }
+    void ClickDirection(int index) override {
+        ClickWidget(GTK_WIDGET(ui::Form1->RadioGroup1.ItemHandle(index)));
+    }
+    void PickPairWithKeys(int index) override {
+        forms::TComboBox& list = ui::Form1->ComboBox1;
+        gtk_widget_grab_focus(list.peer().FocusWidget());
+        testsupport::PumpGtkUntil([&] { return FocusIsOn(list); }, kWait);
+        while (list.ItemIndex() != index) {
+            const int before = list.ItemIndex();
+            testsupport::PressKey(before < index ? "Down" : "Up");
+            if (!testsupport::PumpGtkUntil([&] { return list.ItemIndex() != before; }, kWait)) {
+                ADD_FAILURE() << "the arrow key left the pair list at " << before;
+                return;
+            }
+        }
+    }
+    void PickPairWithMouse(int index) override {
+        GtkWidget* list = ui::Form1->ComboBox1.handle();
+        ClickWidget(list);
+        // The open list is a menu attached to the combo box.
+        GtkWidget* item = nullptr;
+        testsupport::PumpGtkUntil(
+            [&] {
+                for (GList* m = gtk_menu_get_for_attach_widget(list); m; m = m->next) {
+                    GtkWidget* menu = GTK_WIDGET(m->data);
+                    if (!gtk_widget_get_mapped(menu)) {
+                        continue;
+                    }
+                    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+                    item = GTK_WIDGET(g_list_nth_data(items, static_cast<guint>(index)));
+                    g_list_free(items);
+                }
+                return item != nullptr && gtk_widget_get_mapped(item);
+            },
+            kWait);
+        if (item == nullptr) {
+            ADD_FAILURE() << "the pair list did not open";
+            return;
+        }
+        // A menu opened by a press takes a release at once as a pick of
+        // what lies under the pointer: wait until it has settled.
+        testsupport::PumpGtkFor(milliseconds(300));
+        ClickWidget(item);
+        testsupport::PumpGtkUntil([&] { return !gtk_widget_get_mapped(item); }, kWait);
+    }
+    void Type(const std::string& text) override {
+        for (const char c : text) {
+            if (c == ' ') {
+                testsupport::PressKey("space");
+            } else if (c >= 'A' && c <= 'Z') {
+                testsupport::PressKey(std::string(1, static_cast<char>(c - 'A' + 'a')),
+                                      {"Shift_L"});
+            } else {
+                testsupport::PressKey(std::string(1, c));
+            }
+        }
+    }
+    void PressEnterIn(forms::Control& control) override {
+        gtk_widget_grab_focus(control.peer().FocusWidget());
+        testsupport::PumpGtkUntil([&] { return FocusIsOn(control); }, kWait);
+        testsupport::PressKey("Return");
+    }
+    bool FocusIsOn(forms::Control& control) override {
+        return control.peer().Holds(gtk_window_get_focus(GTK_WINDOW(ui::Form1->handle())));
+    }
+
+    std::vector<behaviour::SeenBox> TakeBoxes() override {
+        std::vector<behaviour::SeenBox> taken;
+        taken.swap(boxes_);
+        return taken;
+    }
+    std::vector<std::wstring> TakeAddresses(std::size_t count) override {
+        if (count > 0) {
+            Server().WaitForRequest(seen_ + count, kWait,
+                                    [] { testsupport::PumpGtkFor(milliseconds(5)); });
+        }
+        const std::vector<std::string> targets = Server().RequestTargets();
+        std::vector<std::wstring> addresses;
+        for (std::size_t i = seen_; i < targets.size(); ++i) {
+            addresses.push_back(forms::FromUtf8(targets[i]));
+        }
+        seen_ = targets.size();
+        return addresses;
+    }
+    void Settle() override { testsupport::PumpGtkFor(milliseconds(200)); }
+
+  private:
+    // A click of the left button in the middle of the widget, through XTest.
+    void ClickWidget(GtkWidget* widget) {
+        Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(widget));
+        GtkWidget* top = gtk_widget_get_toplevel(widget);
+        int x = 0, y = 0, originX = 0, originY = 0;
+        GtkAllocation size;
+        gtk_widget_get_allocation(widget, &size);
+        gtk_widget_translate_coordinates(widget, top, size.width / 2, size.height / 2, &x, &y);
+        gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+        XTestFakeMotionEvent(display, -1, originX + x, originY + y, CurrentTime);
+        XSync(display, False);
+        testsupport::PumpGtkFor(milliseconds(30));
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+        testsupport::PumpGtkFor(milliseconds(100));
+    }
+
+    std::unique_ptr<forms::Application> app_;
+    // The boxes the program showed, recorded instead of shown.
+    static std::vector<behaviour::SeenBox> boxes_;
+    std::size_t seen_ = 0;
+    bool up_ = false;
+};
+
+std::vector<behaviour::SeenBox> GtkUser::boxes_;
+
+} // namespace
+
+namespace behaviour {
+
+std::unique_ptr<User> MakeUser() {
+    if (testsupport::StartGtkOnVirtualDisplay(testsupport::Session::Desktop).empty()) {
+        return nullptr;
+    }
+    Server();
+    auto user = std::make_unique<GtkUser>();
+    if (!user->Up()) {
+        return nullptr;
+    }
+    return user;
+}
+
+} // namespace behaviour
