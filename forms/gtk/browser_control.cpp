@@ -4,10 +4,12 @@
 #include "forms/error.h"
 #include "forms/gtk/control_peer.h"
 #include "forms/gtk/gobject_ptr.h"
+#include "forms/gtk/page_notices.h"
 #include "forms/gtk/web_engine.h"
 #include "forms/utf8.h"
 
 #include <cstring>
+#include <optional>
 
 namespace forms {
 namespace {
@@ -37,8 +39,11 @@ void SandboxWebProcesses(const WebEngine& engine) {
 // Keys typed in the page are the page's: the form gives them to the view
 // first (TakesKeysFirst), and the view takes the focus when it is clicked or
 // tabbed into. Links and scripts that ask for a new window load here instead.
-// A page that cannot be loaded shows the engine's error page, as a browser
-// does.
+//
+// A load that fails, or gets no answer in time (the engine has no time limit
+// of its own), shows our own page in place of the engine's, under the failed
+// address, so that Refresh tries that address again. A load cancelled by the
+// next one shows nothing.
 class BrowserPeer : public ControlPeer {
   public:
     void Create(const CreateArgs& args) override {
@@ -61,14 +66,30 @@ class BrowserPeer : public ControlPeer {
     WebKitWebView* View() const { return view_; }
     WebKitWebView& EnsureView();
 
+    // A new page is asked for: a time-out of the one before is forgotten.
+    void Loading() { timedOut_ = false; }
+    void SetLoadTimeout(std::chrono::milliseconds timeout) { loadTimeout_ = timeout; }
+
   private:
     static void OnViewDestroyed(GtkWidget* /*view*/, gpointer self) {
-        static_cast<BrowserPeer*>(self)->view_ = nullptr;
+        auto* peer = static_cast<BrowserPeer*>(self);
+        peer->view_ = nullptr;
+        peer->loadTimer_.reset();
     }
     static GtkWidget* OnCreateWebView(WebKitWebView* view, WebKitNavigationAction* action,
                                       gpointer self);
+    static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+    static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri,
+                                 GError* error, gpointer self);
+    static gboolean OnLoadTimedOut(gpointer self);
+
+    // Shows one of our pages in place of the page at the address.
+    void ShowNotice(const std::string& page, const std::string& address);
 
     WebKitWebView* view_ = nullptr; // owned by the container
+    std::chrono::milliseconds loadTimeout_{30000};
+    SourceId loadTimer_;    // runs from a load's start until it commits
+    bool timedOut_ = false; // the load being stopped is stopped for want of an answer
 };
 
 WebKitWebView& BrowserPeer::EnsureView() {
@@ -92,6 +113,8 @@ WebKitWebView& BrowserPeer::EnsureView() {
     gtk_widget_set_can_focus(view, TRUE);
     Connect(view, "destroy", G_CALLBACK(&BrowserPeer::OnViewDestroyed), this);
     Connect(view, "create", G_CALLBACK(&BrowserPeer::OnCreateWebView), this);
+    Connect(view, "load-changed", G_CALLBACK(&BrowserPeer::OnLoadChanged), this);
+    Connect(view, "load-failed", G_CALLBACK(&BrowserPeer::OnLoadFailed), this);
     const bool hadFocus = gtk_widget_has_focus(box);
     gtk_widget_set_can_focus(box, FALSE); // the view takes the focus from now on
     gtk_box_pack_start(GTK_BOX(box), view, TRUE, TRUE, 0);
@@ -116,6 +139,53 @@ GtkWidget* BrowserPeer::OnCreateWebView(WebKitWebView* view, WebKitNavigationAct
     return nullptr;
 }
 
+void BrowserPeer::OnLoadChanged(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer self) {
+    auto* peer = static_cast<BrowserPeer*>(self);
+    // Only the commit ends the wait: the end of a load may be reported after
+    // the start of the next one, which has its own time.
+    if (event == WEBKIT_LOAD_STARTED) {
+        peer->loadTimer_.reset(g_timeout_add(static_cast<guint>(peer->loadTimeout_.count()),
+                                             &BrowserPeer::OnLoadTimedOut, peer));
+    } else if (event == WEBKIT_LOAD_COMMITTED) {
+        peer->loadTimer_.reset();
+    }
+}
+
+gboolean BrowserPeer::OnLoadTimedOut(gpointer self) {
+    auto* peer = static_cast<BrowserPeer*>(self);
+    peer->loadTimer_.forget();
+    if (peer->view_ && TheWebEngine().viewIsLoading(peer->view_)) {
+        // The engine reports the stop as a cancelled load, which comes to
+        // OnLoadFailed as one that timed out.
+        peer->timedOut_ = true;
+        TheWebEngine().viewStopLoading(peer->view_);
+    }
+    return G_SOURCE_REMOVE;
+}
+
+gboolean BrowserPeer::OnLoadFailed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/, gchar* uri,
+                                   GError* error, gpointer self) {
+    auto* peer = static_cast<BrowserPeer*>(self);
+    std::optional<LoadFailure> failure = error ? FailureOf(*error) : LoadFailure::Other;
+    if (peer->timedOut_) {
+        peer->timedOut_ = false;
+        failure = LoadFailure::NoAnswer;
+    }
+    if (failure && uri) {
+        const auto seconds = std::chrono::ceil<std::chrono::seconds>(peer->loadTimeout_);
+        peer->ShowNotice(FailurePage(*failure, uri, error ? error->message : "",
+                                     static_cast<int>(seconds.count())),
+                         uri);
+    }
+    return TRUE; // never the engine's page
+}
+
+void BrowserPeer::ShowNotice(const std::string& page, const std::string& address) {
+    if (view_) {
+        TheWebEngine().viewLoadAlternateHtml(view_, page.c_str(), address.c_str(), nullptr);
+    }
+}
+
 BrowserPeer& PeerOf(const TWebBrowser& browser) {
     return static_cast<BrowserPeer&>(browser.peer());
 }
@@ -124,6 +194,10 @@ BrowserPeer& PeerOf(const TWebBrowser& browser) {
 
 WebKitWebView* ViewOf(const TWebBrowser& browser) {
     return PeerOf(browser).View();
+}
+
+void SetLoadTimeout(TWebBrowser& browser, std::chrono::milliseconds timeout) {
+    PeerOf(browser).SetLoadTimeout(timeout);
 }
 
 std::string AddressForEngine(const std::wstring& address) {
@@ -148,7 +222,9 @@ std::string AddressForEngine(const std::wstring& address) {
 TWebBrowser::TWebBrowser() : Control(std::make_unique<BrowserPeer>()) {}
 
 void TWebBrowser::Navigate(const std::wstring& address) {
-    WebKitWebView& view = PeerOf(*this).EnsureView();
+    BrowserPeer& peer = PeerOf(*this);
+    WebKitWebView& view = peer.EnsureView();
+    peer.Loading();
     TheWebEngine().viewLoadUri(&view, AddressForEngine(address).c_str());
 }
 
@@ -157,6 +233,7 @@ void TWebBrowser::GoBack() {
     if (!view || !TheWebEngine().viewCanGoBack(view)) {
         throw Error(L"There is no earlier page to go back to");
     }
+    PeerOf(*this).Loading();
     TheWebEngine().viewGoBack(view);
 }
 
@@ -165,6 +242,7 @@ void TWebBrowser::GoForward() {
     if (!view || !TheWebEngine().viewCanGoForward(view)) {
         throw Error(L"There is no later page to go forward to");
     }
+    PeerOf(*this).Loading();
     TheWebEngine().viewGoForward(view);
 }
 
@@ -175,6 +253,7 @@ void TWebBrowser::Refresh() {
     if (!view || !TheWebEngine().viewGetUri(view)) {
         throw Error(L"There is no page to refresh");
     }
+    PeerOf(*this).Loading();
     TheWebEngine().viewReload(view);
 }
 

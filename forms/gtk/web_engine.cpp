@@ -50,6 +50,9 @@ WebEngine Load() {
     loader.Find(e.viewGoForward, "webkit_web_view_go_forward");
     loader.Find(e.viewGetUri, "webkit_web_view_get_uri");
     loader.Find(e.viewReload, "webkit_web_view_reload");
+    loader.Find(e.viewStopLoading, "webkit_web_view_stop_loading");
+    loader.Find(e.viewIsLoading, "webkit_web_view_is_loading");
+    loader.Find(e.viewLoadAlternateHtml, "webkit_web_view_load_alternate_html");
     loader.Find(e.navigationActionGetRequest, "webkit_navigation_action_get_request");
     loader.Find(e.uriRequestGetUri, "webkit_uri_request_get_uri");
     return e;

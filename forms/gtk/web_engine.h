@@ -27,6 +27,9 @@ struct WebEngine {
     decltype(&webkit_web_view_go_forward) viewGoForward;
     decltype(&webkit_web_view_get_uri) viewGetUri;
     decltype(&webkit_web_view_reload) viewReload;
+    decltype(&webkit_web_view_stop_loading) viewStopLoading;
+    decltype(&webkit_web_view_is_loading) viewIsLoading;
+    decltype(&webkit_web_view_load_alternate_html) viewLoadAlternateHtml;
     decltype(&webkit_navigation_action_get_request) navigationActionGetRequest;
     decltype(&webkit_uri_request_get_uri) uriRequestGetUri;
 };

@@ -494,27 +494,213 @@ TEST_F(BrowserControl, AMegabyteQueryReachesTheServerWhole) {
     ASSERT_TRUE(host.Load(At("/after")));
 }
 
-TEST_F(BrowserControl, APageThatCannotBeLoadedShowsTheEnginesErrorPage) {
-    // A port where nothing listens: the connection is refused.
+// A port of 127.0.0.1 where nothing listens: a connection is refused.
+unsigned short FreePort() {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
     getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
     close(s);
-    const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    return ntohs(address.sin_port);
+}
 
+// A server that takes connections and never answers: a listening socket
+// nobody accepts from (the system completes the connections itself).
+class SilentServer {
+  public:
+    explicit SilentServer(unsigned short port)
+        : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        const int reuse = 1;
+        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+        listening_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     listen(fd_, 16) == 0;
+    }
+    ~SilentServer() { close(fd_); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    bool Listening() const { return listening_; }
+
+  private:
+    int fd_;
+    bool listening_ = false;
+};
+
+// The text of the page shown, or empty when it could not be read.
+std::string PageText(WebKitWebView* view) {
+    struct Result {
+        bool done = false;
+        std::string text;
+    } result;
+    webkit_web_view_evaluate_javascript(
+        view, "document.body ? document.title + '\\n' + document.body.innerText : ''", -1, nullptr,
+        nullptr, nullptr,
+        [](GObject* source, GAsyncResult* async, gpointer data) {
+            auto* r = static_cast<Result*>(data);
+            JSCValue* value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, nullptr);
+            if (value) {
+                gchar* text = jsc_value_to_string(value);
+                r->text = text ? text : "";
+                g_free(text);
+                g_object_unref(value);
+            }
+            r->done = true;
+        },
+        &result);
+    PumpUntil([&] { return result.done; });
+    return result.text;
+}
+
+// Waits until the page shown has the text; false when it did not come.
+bool WaitForText(WebKitWebView* view, const std::string& text, milliseconds bound = kWait) {
+    return PumpUntil(
+        [&] {
+            Pump(milliseconds(50));
+            return PageText(view).find(text) != std::string::npos;
+        },
+        bound);
+}
+
+// Every title the view showed, in order.
+class TitleWatch {
+  public:
+    explicit TitleWatch(WebKitWebView* view)
+        : view_(WEBKIT_WEB_VIEW(g_object_ref(view))),
+          id_(g_signal_connect(view, "notify::title", G_CALLBACK(OnTitle), this)) {}
+    ~TitleWatch() {
+        g_signal_handler_disconnect(view_, id_);
+        g_object_unref(view_);
+    }
+    TitleWatch(const TitleWatch&) = delete;
+    TitleWatch& operator=(const TitleWatch&) = delete;
+    const std::vector<std::string>& Titles() const { return titles_; }
+
+  private:
+    static void OnTitle(WebKitWebView* view, GParamSpec*, gpointer self) {
+        const char* title = webkit_web_view_get_title(view);
+        static_cast<TitleWatch*>(self)->titles_.push_back(title ? title : "");
+    }
+    WebKitWebView* view_;
+    gulong id_;
+    std::vector<std::string> titles_;
+};
+
+constexpr char kFailureHeading[] = "The page could not be loaded";
+
+TEST_F(BrowserControl, AFailedLoadShowsOurPageWithTheAddressAndReasonAndRefreshTriesAgain) {
+    enum class Kind { Refused, UnknownHost, NoAnswer, SelfSigned };
+    struct Case {
+        const char* what;
+        Kind kind;
+        const char* reason;
+        bool comesBack; // a server answers at the address afterwards
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"refused port",             Kind::Refused,     "refused the connection",                 true},
+        {"unknown host",             Kind::UnknownHost, "There is no server named nothing-here.invalid", false},
+        {"a server that never answers", Kind::NoAnswer, "did not answer within 1 second",          true},
+        {"self-signed certificate",  Kind::SelfSigned,  "its certificate is not trusted",         false},
+    };
+    // clang-format on
+    const std::string folder = testing::TempDir();
+    const std::string key = folder + "/page-test-key.pem", certificate = folder + "/page-test.pem";
+    ChildProgram made({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                       "-keyout", key, "-out", certificate, "-days", "2", "-subj",
+                       "/CN=127.0.0.1"});
+    ASSERT_EQ(made.Wait(), 0) << "no certificate for the TLS server";
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const unsigned short port = FreePort();
+        std::unique_ptr<SilentServer> silent;
+        std::unique_ptr<ChildProgram> tls;
+        std::string address = "http://127.0.0.1:" + std::to_string(port) + "/page";
+        Host host;
+        switch (c.kind) {
+        case Kind::Refused:
+            break;
+        case Kind::UnknownHost:
+            address = "http://nothing-here.invalid/page";
+            break;
+        case Kind::NoAnswer:
+            silent = std::make_unique<SilentServer>(port);
+            ASSERT_TRUE(silent->Listening());
+            forms::SetLoadTimeout(host.browser, milliseconds(1000));
+            break;
+        case Kind::SelfSigned:
+            address = "https://127.0.0.1:" + std::to_string(port) + "/";
+            tls = std::make_unique<ChildProgram>(std::vector<std::string>{
+                "/usr/bin/openssl", "s_server", "-accept", std::to_string(port), "-cert",
+                certificate, "-key", key, "-www", "-quiet"});
+            ASSERT_TRUE(PumpUntil([&] {
+                const int s = socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in a{};
+                a.sin_family = AF_INET;
+                a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                a.sin_port = htons(port);
+                const bool up = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+                close(s);
+                return up;
+            })) << "the TLS server did not start";
+            break;
+        }
+        host.browser.Navigate(Wide(address));
+        WebKitWebView* view = ViewOf(host.browser);
+        ASSERT_TRUE(WaitForText(view, c.reason)) << PageText(view);
+        const std::string text = PageText(view);
+        EXPECT_NE(text.find(kFailureHeading), std::string::npos) << text;
+        EXPECT_NE(text.find(address), std::string::npos) << text;
+        EXPECT_NE(text.find("Press Refresh to try again."), std::string::npos) << text;
+        EXPECT_EQ(text.find("s_server"), std::string::npos) << "the untrusted page was shown";
+        EXPECT_EQ(webkit_web_view_get_uri(view), address);
+        EXPECT_EQ(ShownWindowCount(), 1u) << "a window came up";
+
+        if (c.comesBack) {
+            silent.reset();
+            LocalHttpServer back(port);
+            ASSERT_EQ(back.Port(), port);
+            back.SetPage("/page", {testsupport::pages::Document("Back", "<p>back again</p>")});
+            host.browser.Refresh();
+            EXPECT_TRUE(back.WaitForTarget("/page", 1, kWait, PumpOnce));
+            EXPECT_TRUE(WaitForText(view, "back again")) << PageText(view);
+            EXPECT_EQ(webkit_web_view_get_uri(view), address);
+        } else {
+            // Refresh asks again and fails again the same way.
+            ASSERT_TRUE(RunScript(view, "document.body.innerText = 'replaced';"));
+            host.browser.Refresh();
+            EXPECT_TRUE(WaitForText(view, c.reason)) << PageText(view);
+        }
+        // The control goes on working.
+        ASSERT_TRUE(host.Load(At("/after")));
+    }
+}
+
+TEST_F(BrowserControl, ALoadCancelledByTheNextShowsNothing) {
+    const unsigned short port = FreePort();
+    SilentServer silent(port);
+    ASSERT_TRUE(silent.Listening());
     Host host;
-    ASSERT_TRUE(host.Load(refused));
-    EXPECT_EQ(webkit_web_view_get_uri(ViewOf(host.browser)), refused);
-    // The engine's page says what went wrong; no box comes up.
-    EXPECT_TRUE(RunScript(ViewOf(host.browser),
-                          "if (document.body.innerText.trim().length == 0) throw 'empty page';"));
-    EXPECT_EQ(ShownWindowCount(), 1u) << "a window came up";
-    // The control goes on working.
-    ASSERT_TRUE(host.Load(At("/after")));
+    forms::SetLoadTimeout(host.browser, milliseconds(500));
+    host.browser.Navigate(Wide("http://127.0.0.1:" + std::to_string(port) + "/slow"));
+    TitleWatch titles(ViewOf(host.browser));
+    Pump(milliseconds(200));
+    server_.SetPage("/next", {testsupport::pages::Document("Next", "<p>next page</p>")});
+    ASSERT_TRUE(host.Load(At("/next")));
+    // Past the first load's time limit: nothing of it comes up later.
+    Pump(milliseconds(1000));
+    EXPECT_TRUE(WaitForText(ViewOf(host.browser), "next page"));
+    for (const std::string& title : titles.Titles()) {
+        EXPECT_NE(title, kFailureHeading);
+    }
+    EXPECT_EQ(webkit_web_view_get_uri(ViewOf(host.browser)), At("/next"));
 }
 
 TEST_F(BrowserControl, KeysTypedInAPageFieldGoToThePageAndEnterSubmitsTheForm) {

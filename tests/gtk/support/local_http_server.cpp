@@ -92,7 +92,9 @@ struct LocalHttpServer::Connection {
     std::string buffer;
 };
 
-LocalHttpServer::LocalHttpServer() {
+LocalHttpServer::LocalHttpServer() : LocalHttpServer(0) {}
+
+LocalHttpServer::LocalHttpServer(unsigned short port) {
     int wake[2];
     if (pipe(wake) != 0) {
         return;
@@ -106,9 +108,11 @@ LocalHttpServer::LocalHttpServer() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(port);
     socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    const int reuse = 1;
+    if (setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0 ||
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener_, 64) != 0 ||
         getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         return;

@@ -31,8 +31,12 @@ struct HttpPage {
 // query of a megabyte fits); a longer head gets 431 and is recorded cut.
 class LocalHttpServer {
   public:
-    // Starts serving; Port() is 0 when no socket could be had.
+    // Starts serving on a port the system picks; Port() is 0 when no socket
+    // could be had.
     LocalHttpServer();
+    // Starts serving on this port (one that served before, for a server that
+    // comes back); Port() is 0 when it cannot be had.
+    explicit LocalHttpServer(unsigned short port);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
