@@ -44,6 +44,11 @@ void SandboxWebProcesses(const WebEngine& engine) {
 // of its own), shows our own page in place of the engine's, under the failed
 // address, so that Refresh tries that address again. A load cancelled by the
 // next one shows nothing.
+//
+// When the page's web process ends (a crash, the system out of memory, a
+// kill), the page comes back by itself, loaded again in a new one; when that
+// ends too within a short time, our notice says so and Refresh tries again.
+// The history stays with the view either way.
 class BrowserPeer : public ControlPeer {
   public:
     void Create(const CreateArgs& args) override {
@@ -67,7 +72,10 @@ class BrowserPeer : public ControlPeer {
     WebKitWebView& EnsureView();
 
     // A new page is asked for: a time-out of the one before is forgotten.
-    void Loading() { timedOut_ = false; }
+    void Loading() {
+        timedOut_ = false;
+        stoppedAgain_ = false;
+    }
     void SetLoadTimeout(std::chrono::milliseconds timeout) { loadTimeout_ = timeout; }
 
   private:
@@ -82,15 +90,23 @@ class BrowserPeer : public ControlPeer {
     static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri,
                                  GError* error, gpointer self);
     static gboolean OnLoadTimedOut(gpointer self);
+    static void OnWebProcessTerminated(WebKitWebView* view,
+                                       WebKitWebProcessTerminationReason reason, gpointer self);
 
     // Shows one of our pages in place of the page at the address.
     void ShowNotice(const std::string& page, const std::string& address);
 
     WebKitWebView* view_ = nullptr; // owned by the container
     std::chrono::milliseconds loadTimeout_{30000};
-    SourceId loadTimer_;    // runs from a load's start until it commits
-    bool timedOut_ = false; // the load being stopped is stopped for want of an answer
+    SourceId loadTimer_;        // runs from a load's start until it commits
+    bool timedOut_ = false;     // the load being stopped is stopped for want of an answer
+    gint64 lastStop_ = 0;       // when the web process last ended, g_get_monotonic_time
+    bool stoppedAgain_ = false; // the reload started is to make way for the notice
 };
+
+// A web process that ends this soon after the one before is not restarted
+// again by itself.
+constexpr gint64 kStopsInARow = 10 * G_USEC_PER_SEC;
 
 WebKitWebView& BrowserPeer::EnsureView() {
     if (view_) {
@@ -115,6 +131,7 @@ WebKitWebView& BrowserPeer::EnsureView() {
     Connect(view, "create", G_CALLBACK(&BrowserPeer::OnCreateWebView), this);
     Connect(view, "load-changed", G_CALLBACK(&BrowserPeer::OnLoadChanged), this);
     Connect(view, "load-failed", G_CALLBACK(&BrowserPeer::OnLoadFailed), this);
+    Connect(view, "web-process-terminated", G_CALLBACK(&BrowserPeer::OnWebProcessTerminated), this);
     const bool hadFocus = gtk_widget_has_focus(box);
     gtk_widget_set_can_focus(box, FALSE); // the view takes the focus from now on
     gtk_box_pack_start(GTK_BOX(box), view, TRUE, TRUE, 0);
@@ -139,11 +156,13 @@ GtkWidget* BrowserPeer::OnCreateWebView(WebKitWebView* view, WebKitNavigationAct
     return nullptr;
 }
 
-void BrowserPeer::OnLoadChanged(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer self) {
+void BrowserPeer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     auto* peer = static_cast<BrowserPeer*>(self);
     // Only the commit ends the wait: the end of a load may be reported after
     // the start of the next one, which has its own time.
-    if (event == WEBKIT_LOAD_STARTED) {
+    if (event == WEBKIT_LOAD_STARTED && peer->stoppedAgain_) {
+        TheWebEngine().viewStopLoading(view);
+    } else if (event == WEBKIT_LOAD_STARTED) {
         peer->loadTimer_.reset(g_timeout_add(static_cast<guint>(peer->loadTimeout_.count()),
                                              &BrowserPeer::OnLoadTimedOut, peer));
     } else if (event == WEBKIT_LOAD_COMMITTED) {
@@ -171,6 +190,13 @@ gboolean BrowserPeer::OnLoadFailed(WebKitWebView* /*view*/, WebKitLoadEvent /*ev
         peer->timedOut_ = false;
         failure = LoadFailure::NoAnswer;
     }
+    if (peer->stoppedAgain_) {
+        peer->stoppedAgain_ = false;
+        if (uri) {
+            peer->ShowNotice(StoppedPage(uri), uri);
+        }
+        return TRUE;
+    }
     if (failure && uri) {
         const auto seconds = std::chrono::ceil<std::chrono::seconds>(peer->loadTimeout_);
         peer->ShowNotice(FailurePage(*failure, uri, error ? error->message : "",
@@ -178,6 +204,25 @@ gboolean BrowserPeer::OnLoadFailed(WebKitWebView* /*view*/, WebKitLoadEvent /*ev
                          uri);
     }
     return TRUE; // never the engine's page
+}
+
+void BrowserPeer::OnWebProcessTerminated(WebKitWebView* view,
+                                         WebKitWebProcessTerminationReason /*reason*/,
+                                         gpointer self) {
+    auto* peer = static_cast<BrowserPeer*>(self);
+    peer->loadTimer_.reset();
+    peer->timedOut_ = false;
+    const gint64 now = g_get_monotonic_time();
+    const bool again = peer->lastStop_ != 0 && now - peer->lastStop_ < kStopsInARow;
+    peer->lastStop_ = now;
+    const char* uri = TheWebEngine().viewGetUri(view);
+    if (!uri || !*uri) {
+        return; // nothing was shown; the next page starts a new process
+    }
+    // The notice takes the place of a reload stopped at its start, so that it
+    // stands in the history where the page stood rather than after it.
+    peer->stoppedAgain_ = again;
+    TheWebEngine().viewReload(view);
 }
 
 void BrowserPeer::ShowNotice(const std::string& page, const std::string& address) {

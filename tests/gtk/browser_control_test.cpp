@@ -137,9 +137,14 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-// The web processes running for this program (descendants named so), each
-// by the name of its parent process.
-std::vector<std::string> WebProcessParents() {
+// A web process of this program, and the name of its parent process.
+struct WebProcess {
+    pid_t pid;
+    std::string parent;
+};
+
+// The web processes running for this program (descendants named so).
+std::vector<WebProcess> WebProcesses() {
     std::map<pid_t, pid_t> parents;
     std::map<pid_t, std::string> names;
     const std::unique_ptr<DIR, DirCloser> proc(opendir("/proc"));
@@ -162,14 +167,14 @@ std::vector<std::string> WebProcessParents() {
         names[pid] = line.substr(open + 1, close - open - 1);
         parents[pid] = std::atoi(line.c_str() + close + 4);
     }
-    std::vector<std::string> found;
+    std::vector<WebProcess> found;
     for (const auto& [pid, name] : names) {
         if (name.rfind("WebKitWebProces", 0) != 0) {
             continue;
         }
         for (pid_t p = parents[pid]; p > 1; p = parents.count(p) ? parents[p] : 0) {
             if (p == getpid()) {
-                found.push_back(names[parents[pid]]);
+                found.push_back({pid, names[parents[pid]]});
                 break;
             }
         }
@@ -177,8 +182,23 @@ std::vector<std::string> WebProcessParents() {
     return found;
 }
 
+std::vector<std::string> WebProcessParents() {
+    std::vector<std::string> parents;
+    for (const WebProcess& process : WebProcesses()) {
+        parents.push_back(process.parent);
+    }
+    return parents;
+}
+
 int WebProcessCount() {
-    return static_cast<int>(WebProcessParents().size());
+    return static_cast<int>(WebProcesses().size());
+}
+
+// Kills the one web process of the program as the system would; false when
+// there was not exactly one.
+bool KillTheWebProcess() {
+    const std::vector<WebProcess> processes = WebProcesses();
+    return processes.size() == 1 && kill(processes.front().pid, SIGKILL) == 0;
 }
 
 // The addresses the view has finished loading (loaded or failed), in order.
@@ -672,6 +692,7 @@ TEST_F(BrowserControl, AFailedLoadShowsOurPageWithTheAddressAndReasonAndRefreshT
             EXPECT_TRUE(back.WaitForTarget("/page", 1, kWait, PumpOnce));
             EXPECT_TRUE(WaitForText(view, "back again")) << PageText(view);
             EXPECT_EQ(webkit_web_view_get_uri(view), address);
+            EXPECT_FALSE(webkit_web_view_can_go_back(view)) << "the failure stayed in the history";
         } else {
             // Refresh asks again and fails again the same way.
             ASSERT_TRUE(RunScript(view, "document.body.innerText = 'replaced';"));
@@ -701,6 +722,46 @@ TEST_F(BrowserControl, ALoadCancelledByTheNextShowsNothing) {
         EXPECT_NE(title, kFailureHeading);
     }
     EXPECT_EQ(webkit_web_view_get_uri(ViewOf(host.browser)), At("/next"));
+}
+
+TEST_F(BrowserControl, AKilledPageComesBackByItselfAndAfterASecondKillOurNoticeThenRefresh) {
+    server_.SetPage("/one", {testsupport::pages::Document("One", "<p>page one</p>")});
+    server_.SetPage("/two", {testsupport::pages::Document("Two", "<p>page two</p>")});
+    Host host;
+    ASSERT_TRUE(host.Load(At("/one")));
+    ASSERT_TRUE(host.Load(At("/two")));
+    WebKitWebView* view = ViewOf(host.browser);
+
+    // Once: the page is loaded again, with no step of the user's.
+    ASSERT_TRUE(KillTheWebProcess());
+    EXPECT_TRUE(server_.WaitForTarget("/two", 2, kWait, PumpOnce));
+    EXPECT_TRUE(WaitForText(view, "page two")) << PageText(view);
+    EXPECT_EQ(webkit_web_view_get_uri(view), At("/two"));
+    EXPECT_TRUE(webkit_web_view_can_go_back(view)) << "the history went";
+
+    // Again at once: our notice, and no endless reloading.
+    ASSERT_TRUE(KillTheWebProcess());
+    EXPECT_TRUE(WaitForText(view, "The page stopped")) << PageText(view);
+    const std::string text = PageText(view);
+    EXPECT_NE(text.find(At("/two")), std::string::npos) << text;
+    EXPECT_NE(text.find("Press Refresh to try again."), std::string::npos) << text;
+    const std::size_t fetched = server_.CountOf("/two");
+    Pump(milliseconds(1000));
+    EXPECT_EQ(server_.CountOf("/two"), fetched) << "loaded again and again by itself";
+    EXPECT_EQ(webkit_back_forward_list_get_length(webkit_web_view_get_back_forward_list(view)), 2u)
+        << "the notice took a place in the history";
+    EXPECT_EQ(ShownWindowCount(), 1u) << "a window came up";
+
+    // Refresh loads the page; back and forward walk the history kept.
+    host.browser.Refresh();
+    EXPECT_TRUE(server_.WaitForTarget("/two", fetched + 1, kWait, PumpOnce));
+    EXPECT_TRUE(WaitForText(view, "page two")) << PageText(view);
+    host.browser.GoBack();
+    EXPECT_TRUE(WaitForText(view, "page one")) << PageText(view);
+    host.browser.GoForward();
+    EXPECT_TRUE(WaitForText(view, "page two")) << PageText(view);
+    // And a new lookup works.
+    ASSERT_TRUE(host.Load(At("/after")));
 }
 
 TEST_F(BrowserControl, KeysTypedInAPageFieldGoToThePageAndEnterSubmitsTheForm) {
