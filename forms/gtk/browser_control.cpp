@@ -3,6 +3,7 @@
 
 #include "forms/error.h"
 #include "forms/gtk/control_peer.h"
+#include "forms/gtk/downloads.h"
 #include "forms/gtk/gobject_ptr.h"
 #include "forms/gtk/page_notices.h"
 #include "forms/gtk/web_engine.h"
@@ -28,6 +29,22 @@ void SandboxWebProcesses(const WebEngine& engine) {
     if (!engine.contextGetSandboxEnabled(context)) {
         engine.contextSetSandboxEnabled(context, TRUE);
     }
+}
+
+// Every download of the program's pages asks the user first (downloads.h):
+// without a handler the engine writes them into the download folder unasked.
+// The context lives as long as the process, and so does the handler.
+void AskBeforeDownloads(const WebEngine& engine) {
+    static bool connected = false;
+    if (connected) {
+        return;
+    }
+    connected = true;
+    g_signal_connect(engine.contextGetDefault(), "download-started",
+                     G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
+                         TakeDownload(download);
+                     }),
+                     nullptr);
 }
 
 // The embedded web browser: a container in the form's place that gets its
@@ -90,6 +107,8 @@ class BrowserPeer : public ControlPeer {
     static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri,
                                  GError* error, gpointer self);
     static gboolean OnLoadTimedOut(gpointer self);
+    static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
     static void OnWebProcessTerminated(WebKitWebView* view,
                                        WebKitWebProcessTerminationReason reason, gpointer self);
 
@@ -118,6 +137,7 @@ WebKitWebView& BrowserPeer::EnsureView() {
     }
     const WebEngine& engine = TheWebEngine();
     SandboxWebProcesses(engine);
+    AskBeforeDownloads(engine);
     // Accelerated compositing off. Measured on Xvfb (no GPU) with a 22 KiB
     // result page: 239-248 MiB (PSS of this process and WebKit's) with the
     // default policy, 175 MiB without compositing, loading in 145-207 ms
@@ -131,6 +151,7 @@ WebKitWebView& BrowserPeer::EnsureView() {
     Connect(view, "create", G_CALLBACK(&BrowserPeer::OnCreateWebView), this);
     Connect(view, "load-changed", G_CALLBACK(&BrowserPeer::OnLoadChanged), this);
     Connect(view, "load-failed", G_CALLBACK(&BrowserPeer::OnLoadFailed), this);
+    Connect(view, "decide-policy", G_CALLBACK(&BrowserPeer::OnDecidePolicy), this);
     Connect(view, "web-process-terminated", G_CALLBACK(&BrowserPeer::OnWebProcessTerminated), this);
     const bool hadFocus = gtk_widget_has_focus(box);
     gtk_widget_set_can_focus(box, FALSE); // the view takes the focus from now on
@@ -223,6 +244,23 @@ void BrowserPeer::OnWebProcessTerminated(WebKitWebView* view,
     // stands in the history where the page stood rather than after it.
     peer->stoppedAgain_ = again;
     TheWebEngine().viewReload(view);
+}
+
+gboolean BrowserPeer::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer /*self*/) {
+    // A page the engine cannot show is offered for saving (the engine would
+    // drop it); attachments it downloads by itself, and what a page embeds
+    // and cannot show stays out, as the engine decides.
+    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        return FALSE;
+    }
+    const WebEngine& engine = TheWebEngine();
+    auto* response = reinterpret_cast<WebKitResponsePolicyDecision*>(decision);
+    if (engine.responseIsPage(response) && !engine.responseIsShowable(response)) {
+        engine.policyDecisionDownload(decision);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 void BrowserPeer::ShowNotice(const std::string& page, const std::string& address) {

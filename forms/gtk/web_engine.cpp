@@ -53,6 +53,14 @@ WebEngine Load() {
     loader.Find(e.viewStopLoading, "webkit_web_view_stop_loading");
     loader.Find(e.viewIsLoading, "webkit_web_view_is_loading");
     loader.Find(e.viewLoadAlternateHtml, "webkit_web_view_load_alternate_html");
+    loader.Find(e.downloadSetDestination, "webkit_download_set_destination");
+    loader.Find(e.downloadSetAllowOverwrite, "webkit_download_set_allow_overwrite");
+    loader.Find(e.downloadGetDestination, "webkit_download_get_destination");
+    loader.Find(e.downloadGetWebView, "webkit_download_get_web_view");
+    loader.Find(e.downloadCancel, "webkit_download_cancel");
+    loader.Find(e.responseIsShowable, "webkit_response_policy_decision_is_mime_type_supported");
+    loader.Find(e.responseIsPage, "webkit_response_policy_decision_is_main_frame_main_resource");
+    loader.Find(e.policyDecisionDownload, "webkit_policy_decision_download");
     loader.Find(e.navigationActionGetRequest, "webkit_navigation_action_get_request");
     loader.Find(e.uriRequestGetUri, "webkit_uri_request_get_uri");
     return e;

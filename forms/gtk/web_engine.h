@@ -30,6 +30,14 @@ struct WebEngine {
     decltype(&webkit_web_view_stop_loading) viewStopLoading;
     decltype(&webkit_web_view_is_loading) viewIsLoading;
     decltype(&webkit_web_view_load_alternate_html) viewLoadAlternateHtml;
+    decltype(&webkit_download_set_destination) downloadSetDestination;
+    decltype(&webkit_download_set_allow_overwrite) downloadSetAllowOverwrite;
+    decltype(&webkit_download_get_destination) downloadGetDestination;
+    decltype(&webkit_download_get_web_view) downloadGetWebView;
+    decltype(&webkit_download_cancel) downloadCancel;
+    decltype(&webkit_response_policy_decision_is_mime_type_supported) responseIsShowable;
+    decltype(&webkit_response_policy_decision_is_main_frame_main_resource) responseIsPage;
+    decltype(&webkit_policy_decision_download) policyDecisionDownload;
     decltype(&webkit_navigation_action_get_request) navigationActionGetRequest;
     decltype(&webkit_uri_request_get_uri) uriRequestGetUri;
 };

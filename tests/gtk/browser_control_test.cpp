@@ -7,6 +7,8 @@
 #include "forms/error.h"
 #include "forms/gtk/browser_control_peer.h"
 #include "forms/gtk/control_peer.h"
+#include "forms/gtk/downloads.h"
+#include "forms/gtk/message_box_shower.h"
 #include "forms/utf8.h"
 #include "tests/gtk/support/child_program.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
@@ -24,6 +26,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +38,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +83,13 @@ class Desktop : public ::testing::Environment {
         ASSERT_FALSE(name.empty()) << "no desktop";
         x_.reset(XOpenDisplay(name.c_str()));
         ASSERT_TRUE(x_) << "cannot connect to " << name;
+        // The file dialog's settings take the process's shared session bus
+        // connection, which by default raises SIGTERM when the bus goes: the
+        // test's bus ends before the test program does. Held here, the one
+        // connection stays the one the dialog gets.
+        bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        ASSERT_NE(bus_, nullptr) << "no session bus";
+        g_dbus_connection_set_exit_on_close(bus_, FALSE);
     }
     void TearDown() override { x_.reset(); }
 
@@ -86,6 +98,7 @@ class Desktop : public ::testing::Environment {
 
   private:
     static testsupport::Connection x_;
+    GDBusConnection* bus_ = nullptr; // for the life of the process
 };
 
 testsupport::Connection Desktop::x_;
@@ -762,6 +775,178 @@ TEST_F(BrowserControl, AKilledPageComesBackByItselfAndAfterASecondKillOurNoticeT
     EXPECT_TRUE(WaitForText(view, "page two")) << PageText(view);
     // And a new lookup works.
     ASSERT_TRUE(host.Load(At("/after")));
+}
+
+// Types text as a user would, key by key; letters, digits and / . - only.
+void TypeText(const std::string& text) {
+    for (const char c : text) {
+        const char* name = c == '/' ? "slash" : c == '.' ? "period" : c == '-' ? "minus" : nullptr;
+        if (name) {
+            PressChord({XStringToKeysym(name)});
+        } else {
+            TypeLetters(std::string(1, c));
+        }
+    }
+}
+
+// The boxes the program showed, instead of showing them.
+std::vector<forms::MessageBoxCall>& Boxes() {
+    static std::vector<forms::MessageBoxCall> boxes;
+    return boxes;
+}
+
+class SeenBoxes {
+  public:
+    SeenBoxes() {
+        Boxes().clear();
+        forms::SetMessageBoxShower(
+            [](const forms::MessageBoxCall& call) { Boxes().push_back(call); });
+    }
+    ~SeenBoxes() { forms::SetMessageBoxShower(nullptr); }
+    SeenBoxes(const SeenBoxes&) = delete;
+    SeenBoxes& operator=(const SeenBoxes&) = delete;
+};
+
+// The program's file dialog while one is shown.
+GtkWindow* FileDialog() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWindow* found = nullptr;
+    for (GList* w = windows; w; w = w->next) {
+        if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
+            found = GTK_WINDOW(w->data);
+        }
+    }
+    g_list_free(windows);
+    return found;
+}
+
+// The names in a folder (not its subfolders).
+std::set<std::string> NamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    while (const dirent* entry = dir ? readdir(dir.get()) : nullptr) {
+        names.insert(entry->d_name);
+    }
+    return names;
+}
+
+std::string FileContent(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+TEST(Downloads, TheSuggestedNameLosesFolderPartsLeadingDotsAndControlCharacters) {
+    struct Case {
+        const char* suggested;
+        const char* safe;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"report.pdf",           "report.pdf"},
+        {"../../etc/passwd",     "passwd"},
+        {"C:\\Users\\x\\a.txt", "a.txt"},
+        {".bashrc",              "bashrc"},
+        {" .. .hidden ",         "hidden"},
+        {"a\nb\tc.txt",          "a_b_c.txt"},
+        {"Wörter buch.txt",      "Wörter buch.txt"},
+        {"",                     "download"},
+        {"dir/",                 "download"},
+        {"...",                  "download"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        EXPECT_EQ(forms::SafeFileName(c.suggested), c.safe) << c.suggested;
+    }
+}
+
+TEST_F(BrowserControl, AResponseThatCannotBeShownIsSavedOnlyWhereTheUserSays) {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string contentType;
+        std::string headers;
+        std::string body;
+        std::string name; // as the dialog suggests it
+        bool accept;
+    };
+    const std::string large(16 * 1024 * 1024, 'x');
+    const std::string attachment =
+        "Content-Disposition: attachment; filename=\"../.report.html\"\r\n";
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"an attachment, saved",          "/report", "text/html", attachment, "<p>report</p>", "report.html", true},
+        {"an attachment, cancelled",      "/report", "text/html", attachment, "<p>report</p>", "report.html", false},
+        {"an unknown type, saved",        "/blob.xyz", "application/x-unknown-thing", "", "blob body", "blob.xyz", true},
+        {"an unknown type, cancelled",    "/blob.xyz", "application/x-unknown-thing", "", "blob body", "blob.xyz", false},
+        {"a large file, saved",           "/big", "application/octet-stream", "Content-Disposition: attachment; filename=big.bin\r\n", large, "big.bin", true},
+        {"a large file, cancelled",       "/big", "application/octet-stream", "Content-Disposition: attachment; filename=big.bin\r\n", large, "big.bin", false},
+    };
+    // clang-format on
+    char folderTemplate[] = "/tmp/pagedlXXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const std::vector<std::string> watched = {g_get_home_dir(), cwd, folder};
+    server_.SetPage("/start", {testsupport::pages::Document("Start", "<p>start page</p>")});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.SetPage(c.path, {c.body, c.contentType});
+        server_.SetHeaders(c.path, c.headers);
+        std::map<std::string, std::set<std::string>> before;
+        for (const std::string& place : watched) {
+            before[place] = NamesIn(place);
+        }
+        SeenBoxes boxes;
+        Host host;
+        ASSERT_TRUE(host.Load(At("/start")));
+        ASSERT_TRUE(host.Activate());
+        host.browser.Navigate(Wide(At(c.path)));
+
+        GtkWindow* dialog = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (dialog = FileDialog()) != nullptr; }))
+            << "no save dialog";
+        EXPECT_EQ(gtk_window_get_transient_for(dialog), GTK_WINDOW(host.window()));
+        EXPECT_TRUE(gtk_window_get_modal(dialog));
+        gchar* suggested = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
+        EXPECT_STREQ(suggested, c.name.c_str());
+        g_free(suggested);
+        ASSERT_TRUE(PumpUntil([&] { return gtk_window_is_active(dialog); }))
+            << "the dialog did not get the keyboard";
+        Pump(milliseconds(200));
+        const std::string saved = folder + "/" + c.name;
+        if (c.accept) {
+            PressChord({XK_Control_L, XK_a});
+            TypeText(saved);
+            PressChord({XK_Return});
+            EXPECT_TRUE(PumpUntil([&] { return !Boxes().empty(); })) << "not told";
+            EXPECT_EQ(FileContent(saved), c.body) << "not saved whole";
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0].text, "The file was saved as " + saved + ".");
+            EXPECT_EQ(Boxes()[0].owner, host.window());
+            EXPECT_EQ(unlink(saved.c_str()), 0);
+        } else {
+            PressChord({XK_Escape});
+            EXPECT_TRUE(PumpUntil([&] { return FileDialog() == nullptr; }));
+            Pump(milliseconds(1000));
+            EXPECT_TRUE(Boxes().empty()) << Boxes().front().text;
+        }
+        // Nothing else anywhere: no copy under the server's name, no part file.
+        for (const std::string& place : watched) {
+            for (const std::string& name : NamesIn(place)) {
+                if (!before[place].count(name)) {
+                    ADD_FAILURE() << "written: " << place << "/" << name;
+                }
+            }
+        }
+        // The page stays, and the browser goes on.
+        EXPECT_EQ(webkit_web_view_get_uri(ViewOf(host.browser)), At("/start"));
+        ASSERT_TRUE(host.Load(At("/after")));
+    }
+    rmdir(folder.c_str());
 }
 
 TEST_F(BrowserControl, KeysTypedInAPageFieldGoToThePageAndEnterSubmitsTheForm) {

@@ -143,6 +143,11 @@ void LocalHttpServer::SetPage(const std::string& path, HttpPage page) {
     pages_[path] = std::move(page);
 }
 
+void LocalHttpServer::SetHeaders(const std::string& path, std::string headers) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    headers_[path] = std::move(headers);
+}
+
 std::vector<std::string> LocalHttpServer::RequestTargets() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return targets_;
@@ -294,8 +299,13 @@ bool LocalHttpServer::ReadFrom(Connection& connection) {
 void LocalHttpServer::Answer(int fd, const std::string& method, const std::string& target) {
     const std::string path = target.substr(0, target.find('?'));
     HttpPage page;
+    std::string headers;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        const auto extra = headers_.find(path);
+        if (extra != headers_.end()) {
+            headers = extra->second;
+        }
         const auto found = pages_.find(path);
         if (found != pages_.end()) {
             page = found->second;
@@ -308,7 +318,7 @@ void LocalHttpServer::Answer(int fd, const std::string& method, const std::strin
     std::string response = "HTTP/1.1 " + std::to_string(page.status) + " " + Reason(page.status) +
                            "\r\nContent-Type: " + page.contentType +
                            "\r\nContent-Length: " + std::to_string(page.body.size()) +
-                           "\r\nCache-Control: no-store\r\n\r\n";
+                           "\r\nCache-Control: no-store\r\n" + headers + "\r\n";
     if (method != "HEAD") {
         response += page.body;
     }

@@ -48,6 +48,9 @@ class LocalHttpServer {
     // Serves the page at the path ("/dict", no query); may be called while
     // serving, later requests get the new page.
     void SetPage(const std::string& path, HttpPage page);
+    // Further header lines the page at the path is sent with, each ending in
+    // "\r\n" ("Content-Disposition: attachment\r\n").
+    void SetHeaders(const std::string& path, std::string headers);
 
     // The targets of all requests so far, oldest first.
     std::vector<std::string> RequestTargets() const;
@@ -83,6 +86,7 @@ class LocalHttpServer {
     mutable std::condition_variable arrived_;
     std::vector<std::string> targets_;
     std::map<std::string, HttpPage> pages_;
+    std::map<std::string, std::string> headers_;
     std::thread thread_;
 };
 
