@@ -949,6 +949,86 @@ TEST_F(BrowserControl, AResponseThatCannotBeShownIsSavedOnlyWhereTheUserSays) {
     rmdir(folder.c_str());
 }
 
+// A server that answers one request with the head of a file and the first
+// bytes of its body, then hangs up.
+class CutServer {
+  public:
+    CutServer() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            listen(fd_, 4) == 0 &&
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port_ = ntohs(address.sin_port);
+            thread_ = std::thread([this] { Serve(); });
+        }
+    }
+    ~CutServer() {
+        shutdown(fd_, SHUT_RDWR);
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        close(fd_);
+    }
+    CutServer(const CutServer&) = delete;
+    CutServer& operator=(const CutServer&) = delete;
+    unsigned short Port() const { return port_; }
+
+  private:
+    void Serve() {
+        const int client = accept(fd_, nullptr, nullptr);
+        if (client < 0) {
+            return;
+        }
+        char request[4096];
+        (void)!recv(client, request, sizeof request, 0);
+        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                                   "Content-Disposition: attachment; filename=cut.bin\r\n"
+                                   "Content-Length: 100000\r\n\r\n0123456789";
+        (void)!send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+        // The rest never comes: the user's answer in the dialog, then the end.
+        std::this_thread::sleep_for(milliseconds(3000));
+        close(client);
+    }
+    int fd_;
+    unsigned short port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(BrowserControl, ADownloadCutOffSaysWhyAndLeavesNoPartOfTheFile) {
+    CutServer cut;
+    ASSERT_NE(cut.Port(), 0);
+    char folderTemplate[] = "/tmp/pagedlXXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    SeenBoxes boxes;
+    Host host;
+    ASSERT_TRUE(host.Load(At("/start")));
+    ASSERT_TRUE(host.Activate());
+    host.browser.Navigate(Wide("http://127.0.0.1:" + std::to_string(cut.Port()) + "/cut"));
+    GtkWindow* dialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (dialog = FileDialog()) != nullptr; })) << "no save dialog";
+    ASSERT_TRUE(PumpUntil([&] { return gtk_window_is_active(dialog); }));
+    Pump(milliseconds(200));
+    PressChord({XK_Control_L, XK_a});
+    TypeText(folder + "/cut.bin");
+    PressChord({XK_Return});
+    ASSERT_TRUE(PumpUntil([&] { return !Boxes().empty(); })) << "not told";
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].type, GTK_MESSAGE_ERROR);
+    EXPECT_EQ(Boxes()[0].owner, host.window());
+    const std::string& text = Boxes()[0].text;
+    EXPECT_EQ(text.rfind("The file cut.bin could not be saved: ", 0), 0u) << text;
+    EXPECT_GT(text.size(), std::string("The file cut.bin could not be saved: .").size())
+        << "no reason";
+    Pump(milliseconds(300));
+    const std::set<std::string> left = NamesIn(folder);
+    EXPECT_EQ(left, (std::set<std::string>{".", ".."})) << "a part of the file was left";
+    rmdir(folder.c_str());
+}
+
 TEST_F(BrowserControl, KeysTypedInAPageFieldGoToThePageAndEnterSubmitsTheForm) {
     server_.SetPage("/form", {testsupport::pages::Form("/dict", "search")});
     Host host;
