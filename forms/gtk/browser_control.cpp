@@ -7,6 +7,7 @@
 #include "forms/gtk/gobject_ptr.h"
 #include "forms/gtk/page_notices.h"
 #include "forms/gtk/web_engine.h"
+#include "forms/gtk/zoom_levels.h"
 #include "forms/utf8.h"
 
 #include <cstring>
@@ -66,6 +67,9 @@ void AskBeforeDownloads(const WebEngine& engine) {
 // kill), the page comes back by itself, loaded again in a new one; when that
 // ends too within a short time, our notice says so and Refresh tries again.
 // The history stays with the view either way.
+//
+// Ctrl+plus (or Ctrl+=), Ctrl+minus, Ctrl+0 and Ctrl with the wheel zoom the
+// page as browsers do, and the level holds for the pages after it.
 class BrowserPeer : public ControlPeer {
   public:
     void Create(const CreateArgs& args) override {
@@ -107,6 +111,9 @@ class BrowserPeer : public ControlPeer {
     static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri,
                                  GError* error, gpointer self);
     static gboolean OnLoadTimedOut(gpointer self);
+    static gboolean OnKeyPress(GtkWidget* view, GdkEventKey* event, gpointer self);
+    static gboolean OnScroll(GtkWidget* view, GdkEventScroll* event, gpointer self);
+    void Zoom(int direction);
     static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
     static void OnWebProcessTerminated(WebKitWebView* view,
@@ -121,6 +128,7 @@ class BrowserPeer : public ControlPeer {
     bool timedOut_ = false;     // the load being stopped is stopped for want of an answer
     gint64 lastStop_ = 0;       // when the web process last ended, g_get_monotonic_time
     bool stoppedAgain_ = false; // the reload started is to make way for the notice
+    double zoom_ = 1.0;         // the level the user chose, for every page
 };
 
 // A web process that ends this soon after the one before is not restarted
@@ -151,6 +159,8 @@ WebKitWebView& BrowserPeer::EnsureView() {
     Connect(view, "create", G_CALLBACK(&BrowserPeer::OnCreateWebView), this);
     Connect(view, "load-changed", G_CALLBACK(&BrowserPeer::OnLoadChanged), this);
     Connect(view, "load-failed", G_CALLBACK(&BrowserPeer::OnLoadFailed), this);
+    Connect(view, "key-press-event", G_CALLBACK(&BrowserPeer::OnKeyPress), this);
+    Connect(view, "scroll-event", G_CALLBACK(&BrowserPeer::OnScroll), this);
     Connect(view, "decide-policy", G_CALLBACK(&BrowserPeer::OnDecidePolicy), this);
     Connect(view, "web-process-terminated", G_CALLBACK(&BrowserPeer::OnWebProcessTerminated), this);
     const bool hadFocus = gtk_widget_has_focus(box);
@@ -188,6 +198,9 @@ void BrowserPeer::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoi
                                              &BrowserPeer::OnLoadTimedOut, peer));
     } else if (event == WEBKIT_LOAD_COMMITTED) {
         peer->loadTimer_.reset();
+        if (TheWebEngine().viewGetZoomLevel(view) != peer->zoom_) {
+            TheWebEngine().viewSetZoomLevel(view, peer->zoom_);
+        }
     }
 }
 
@@ -244,6 +257,61 @@ void BrowserPeer::OnWebProcessTerminated(WebKitWebView* view,
     // stands in the history where the page stood rather than after it.
     peer->stoppedAgain_ = again;
     TheWebEngine().viewReload(view);
+}
+
+gboolean BrowserPeer::OnKeyPress(GtkWidget* /*view*/, GdkEventKey* event, gpointer self) {
+    // Ctrl alone, or with Shift where plus needs it.
+    const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+    if ((modifiers & ~GDK_SHIFT_MASK) != GDK_CONTROL_MASK) {
+        return FALSE;
+    }
+    int direction = 0;
+    switch (event->keyval) {
+    case GDK_KEY_plus:
+    case GDK_KEY_equal:
+    case GDK_KEY_KP_Add:
+        direction = 1;
+        break;
+    case GDK_KEY_minus:
+    case GDK_KEY_underscore:
+    case GDK_KEY_KP_Subtract:
+        direction = -1;
+        break;
+    case GDK_KEY_0:
+    case GDK_KEY_KP_0:
+    case GDK_KEY_KP_Insert:
+        direction = 0;
+        break;
+    default:
+        return FALSE; // the page's
+    }
+    static_cast<BrowserPeer*>(self)->Zoom(direction);
+    return TRUE;
+}
+
+gboolean BrowserPeer::OnScroll(GtkWidget* /*view*/, GdkEventScroll* event, gpointer self) {
+    if ((event->state & gtk_accelerator_get_default_mod_mask()) != GDK_CONTROL_MASK) {
+        return FALSE;
+    }
+    int direction = 0;
+    if (event->direction == GDK_SCROLL_UP) {
+        direction = 1;
+    } else if (event->direction == GDK_SCROLL_DOWN) {
+        direction = -1;
+    } else if (event->direction == GDK_SCROLL_SMOOTH && event->delta_y != 0) {
+        direction = event->delta_y < 0 ? 1 : -1;
+    }
+    if (direction != 0) {
+        static_cast<BrowserPeer*>(self)->Zoom(direction);
+    }
+    return TRUE; // Ctrl with the wheel never scrolls the page
+}
+
+void BrowserPeer::Zoom(int direction) {
+    zoom_ = NextZoomLevel(zoom_, direction);
+    if (view_) {
+        TheWebEngine().viewSetZoomLevel(view_, zoom_);
+    }
 }
 
 gboolean BrowserPeer::OnDecidePolicy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,

@@ -51,6 +51,8 @@ WebEngine Load() {
     loader.Find(e.viewGetUri, "webkit_web_view_get_uri");
     loader.Find(e.viewReload, "webkit_web_view_reload");
     loader.Find(e.viewStopLoading, "webkit_web_view_stop_loading");
+    loader.Find(e.viewGetZoomLevel, "webkit_web_view_get_zoom_level");
+    loader.Find(e.viewSetZoomLevel, "webkit_web_view_set_zoom_level");
     loader.Find(e.viewIsLoading, "webkit_web_view_is_loading");
     loader.Find(e.viewLoadAlternateHtml, "webkit_web_view_load_alternate_html");
     loader.Find(e.downloadSetDestination, "webkit_download_set_destination");

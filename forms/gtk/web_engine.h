@@ -28,6 +28,8 @@ struct WebEngine {
     decltype(&webkit_web_view_get_uri) viewGetUri;
     decltype(&webkit_web_view_reload) viewReload;
     decltype(&webkit_web_view_stop_loading) viewStopLoading;
+    decltype(&webkit_web_view_get_zoom_level) viewGetZoomLevel;
+    decltype(&webkit_web_view_set_zoom_level) viewSetZoomLevel;
     decltype(&webkit_web_view_is_loading) viewIsLoading;
     decltype(&webkit_web_view_load_alternate_html) viewLoadAlternateHtml;
     decltype(&webkit_download_set_destination) downloadSetDestination;

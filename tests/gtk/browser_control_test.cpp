@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -1027,6 +1028,104 @@ TEST_F(BrowserControl, ADownloadCutOffSaysWhyAndLeavesNoPartOfTheFile) {
     const std::set<std::string> left = NamesIn(folder);
     EXPECT_EQ(left, (std::set<std::string>{".", ".."})) << "a part of the file was left";
     rmdir(folder.c_str());
+}
+
+// The width the page's layout gets, as the page itself reads it; 0 when it
+// could not be read.
+int PageWidth(WebKitWebView* view) {
+    struct Result {
+        bool done = false;
+        int width = 0;
+    } result;
+    webkit_web_view_evaluate_javascript(
+        view, "window.innerWidth", -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* async, gpointer data) {
+            auto* r = static_cast<Result*>(data);
+            JSCValue* value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, nullptr);
+            if (value) {
+                r->width = jsc_value_to_int32(value);
+                g_object_unref(value);
+            }
+            r->done = true;
+        },
+        &result);
+    PumpUntil([&] { return result.done; });
+    return result.width;
+}
+
+// The wheel turned one notch over the widget's middle with Ctrl held.
+void CtrlWheel(GtkWidget* widget, bool up) {
+    int originX = 0, originY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &originX, &originY);
+    GtkAllocation a{};
+    gtk_widget_get_allocation(widget, &a);
+    if (!gtk_widget_get_has_window(widget)) {
+        originX += a.x;
+        originY += a.y;
+    }
+    Display* d = Desktop::X();
+    XTestFakeMotionEvent(d, -1, originX + a.width / 2, originY + a.height / 2, 0);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Control_L), True, 0);
+    XTestFakeButtonEvent(d, up ? 4 : 5, True, 0);
+    XTestFakeButtonEvent(d, up ? 4 : 5, False, 0);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Control_L), False, 0);
+    XSync(d, False);
+}
+
+TEST_F(BrowserControl, ZoomKeysAndCtrlWheelZoomThePageAndTheLevelHoldsForTheNextPage) {
+    server_.SetPage("/form", {testsupport::pages::Form("/dict", "search")});
+    Host host;
+    ASSERT_TRUE(host.Load(At("/form")));
+    ASSERT_TRUE(host.Activate());
+    WebKitWebView* view = ViewOf(host.browser);
+    ClickIn(host.view(), kPlacement.width / 2, 30);
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_has_focus(host.view()); }));
+    const int normalWidth = PageWidth(view);
+    ASSERT_GT(normalWidth, 0);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        double level;
+    };
+    // clang-format off
+    const Step steps[] = {
+        {"Ctrl+plus",         [] { PressChord({XK_Control_L, XK_plus}); },        1.1},
+        {"Ctrl+Shift+plus",   [] { PressChord({XK_Control_L, XK_Shift_L, XK_plus}); }, 1.2},
+        {"Ctrl+keypad plus",  [] { PressChord({XK_Control_L, XK_KP_Add}); },      1.33},
+        {"Ctrl+minus",        [] { PressChord({XK_Control_L, XK_minus}); },       1.2},
+        {"Ctrl+0",            [] { PressChord({XK_Control_L, XK_0}); },           1.0},
+        {"Ctrl+minus at 1",   [] { PressChord({XK_Control_L, XK_minus}); },       0.9},
+        {"Ctrl+keypad minus", [] { PressChord({XK_Control_L, XK_KP_Subtract}); }, 0.8},
+        {"Ctrl+0 again",      [] { PressChord({XK_Control_L, XK_0}); },           1.0},
+        {"Ctrl+wheel up",     [&] { CtrlWheel(host.view(), true); },              1.1},
+        {"Ctrl+wheel up again", [&] { CtrlWheel(host.view(), true); },            1.2},
+        {"Ctrl+wheel down",   [&] { CtrlWheel(host.view(), false); },             1.1},
+    };
+    // clang-format on
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_TRUE(PumpUntil([&] {
+            return std::abs(webkit_web_view_get_zoom_level(view) - step.level) < 0.001;
+        })) << "level "
+            << webkit_web_view_get_zoom_level(view);
+    }
+    EXPECT_LT(PageWidth(view), normalWidth) << "the page does not see the zoom";
+
+    // A new page keeps the level, and letters typed into it are the page's.
+    server_.SetPage("/next", {testsupport::pages::Form("/dict", "search")});
+    ASSERT_TRUE(host.Load(At("/next")));
+    EXPECT_NEAR(webkit_web_view_get_zoom_level(view), 1.1, 0.001);
+    EXPECT_LT(PageWidth(view), normalWidth);
+    gtk_widget_grab_focus(host.view());
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_has_focus(host.view()); }));
+    Pump(milliseconds(100));
+    TypeLetters("Haus");
+    PressChord({XK_Return});
+    EXPECT_TRUE(server_.WaitForTarget("/dict?search=Haus", 1, kWait, PumpOnce))
+        << "seen: " << testing::PrintToString(server_.RequestTargets());
 }
 
 TEST_F(BrowserControl, KeysTypedInAPageFieldGoToThePageAndEnterSubmitsTheForm) {
