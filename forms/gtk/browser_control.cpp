@@ -16,36 +16,50 @@
 namespace forms {
 namespace {
 
-// The web processes of this program run in WebKit's bubblewrap sandbox, which
-// the 4.1 API leaves off unless asked: the pages come from the internet. It
-// can be switched on only before the first web process starts, hence before
-// the first view of the program.
-void SandboxWebProcesses(const WebEngine& engine) {
-    static bool asked = false;
-    if (asked) {
-        return;
-    }
-    asked = true;
-    WebKitWebContext* context = engine.contextGetDefault();
-    if (!engine.contextGetSandboxEnabled(context)) {
-        engine.contextSetSandboxEnabled(context, TRUE);
-    }
+// Where the program keeps its website data (cookies, local storage) and its
+// cache: folders named after the program under the user's data and cache
+// folders, whatever the program's file is called or where it was started.
+std::string WebsiteFolder(const char* base) {
+    gchar* folder = g_build_filename(base, "translator", nullptr);
+    std::string path = folder;
+    g_free(folder);
+    return path;
 }
 
-// Every download of the program's pages asks the user first (downloads.h):
-// without a handler the engine writes them into the download folder unasked.
-// The context lives as long as the process, and so does the handler.
-void AskBeforeDownloads(const WebEngine& engine) {
-    static bool connected = false;
-    if (connected) {
-        return;
-    }
-    connected = true;
-    g_signal_connect(engine.contextGetDefault(), "download-started",
+WebKitWebContext* MakeWebContext(const WebEngine& engine) {
+    const std::string data = WebsiteFolder(g_get_user_data_dir());
+    const std::string cache = WebsiteFolder(g_get_user_cache_dir());
+    g_mkdir_with_parents(data.c_str(), 0700);
+    const ObjectRef<WebKitWebsiteDataManager> manager = AdoptRef(engine.dataManagerNew(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+    WebKitWebContext* context = engine.contextNewWithDataManager(manager.get());
+    // Cookies outlive the run (the service's consent choice among them), and
+    // only the page's own site may set them.
+    WebKitCookieManager* cookies = engine.contextGetCookieManager(context);
+    gchar* cookieFile = g_build_filename(data.c_str(), "cookies.sqlite", nullptr);
+    engine.cookieManagerSetPersistentStorage(cookies, cookieFile,
+                                             WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    g_free(cookieFile);
+    engine.cookieManagerSetAcceptPolicy(cookies, WEBKIT_COOKIE_POLICY_ACCEPT_NO_THIRD_PARTY);
+    // The web processes run in WebKit's bubblewrap sandbox, which the 4.1 API
+    // leaves off unless asked: the pages come from the internet. It can be
+    // switched on only before the first web process starts.
+    engine.contextSetSandboxEnabled(context, TRUE);
+    // Every download asks the user first (downloads.h): without a handler the
+    // engine writes them into the download folder unasked.
+    g_signal_connect(context, "download-started",
                      G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
                          TakeDownload(download);
                      }),
                      nullptr);
+    return context;
+}
+
+// The program's one web context, made with its first view and kept for the
+// life of the process, as the engine keeps its own.
+WebKitWebContext* TheWebContext(const WebEngine& engine) {
+    static WebKitWebContext* const context = MakeWebContext(engine);
+    return context;
 }
 
 // The embedded web browser: a container in the form's place that gets its
@@ -144,15 +158,15 @@ WebKitWebView& BrowserPeer::EnsureView() {
         throw Error(L"The browser has no window to show pages in");
     }
     const WebEngine& engine = TheWebEngine();
-    SandboxWebProcesses(engine);
-    AskBeforeDownloads(engine);
+    WebKitWebContext* context = TheWebContext(engine);
     // Accelerated compositing off. Measured on Xvfb (no GPU) with a 22 KiB
     // result page: 239-248 MiB (PSS of this process and WebKit's) with the
     // default policy, 175 MiB without compositing, loading in 145-207 ms
     // either way; result pages have nothing that needs it.
     const ObjectRef<WebKitSettings> settings = AdoptRef(engine.settingsNewWithSettings(
         "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
-    GtkWidget* view = engine.viewNewWithSettings(settings.get());
+    GtkWidget* view = GTK_WIDGET(g_object_new(engine.viewGetType(), "web-context", context,
+                                              "settings", settings.get(), nullptr));
     view_ = reinterpret_cast<WebKitWebView*>(view);
     gtk_widget_set_can_focus(view, TRUE);
     Connect(view, "destroy", G_CALLBACK(&BrowserPeer::OnViewDestroyed), this);

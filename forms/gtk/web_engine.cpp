@@ -37,11 +37,15 @@ class Loader {
 WebEngine Load() {
     Loader loader;
     WebEngine e{};
-    loader.Find(e.contextGetDefault, "webkit_web_context_get_default");
-    loader.Find(e.contextGetSandboxEnabled, "webkit_web_context_get_sandbox_enabled");
+    loader.Find(e.dataManagerNew, "webkit_website_data_manager_new");
+    loader.Find(e.contextNewWithDataManager, "webkit_web_context_new_with_website_data_manager");
+    loader.Find(e.contextGetCookieManager, "webkit_web_context_get_cookie_manager");
+    loader.Find(e.cookieManagerSetPersistentStorage,
+                "webkit_cookie_manager_set_persistent_storage");
+    loader.Find(e.cookieManagerSetAcceptPolicy, "webkit_cookie_manager_set_accept_policy");
+    loader.Find(e.viewGetType, "webkit_web_view_get_type");
     loader.Find(e.contextSetSandboxEnabled, "webkit_web_context_set_sandbox_enabled");
     loader.Find(e.settingsNewWithSettings, "webkit_settings_new_with_settings");
-    loader.Find(e.viewNewWithSettings, "webkit_web_view_new_with_settings");
     loader.Find(e.viewLoadUri, "webkit_web_view_load_uri");
     loader.Find(e.viewLoadRequest, "webkit_web_view_load_request");
     loader.Find(e.viewCanGoBack, "webkit_web_view_can_go_back");

@@ -14,11 +14,14 @@ namespace forms {
 // GTK window; a program that waits in the tray for its hotkey should not pay
 // that before its first lookup.
 struct WebEngine {
-    decltype(&webkit_web_context_get_default) contextGetDefault;
-    decltype(&webkit_web_context_get_sandbox_enabled) contextGetSandboxEnabled;
+    decltype(&webkit_website_data_manager_new) dataManagerNew;
+    decltype(&webkit_web_context_new_with_website_data_manager) contextNewWithDataManager;
+    decltype(&webkit_web_context_get_cookie_manager) contextGetCookieManager;
+    decltype(&webkit_cookie_manager_set_persistent_storage) cookieManagerSetPersistentStorage;
+    decltype(&webkit_cookie_manager_set_accept_policy) cookieManagerSetAcceptPolicy;
+    decltype(&webkit_web_view_get_type) viewGetType;
     decltype(&webkit_web_context_set_sandbox_enabled) contextSetSandboxEnabled;
     decltype(&webkit_settings_new_with_settings) settingsNewWithSettings;
-    decltype(&webkit_web_view_new_with_settings) viewNewWithSettings;
     decltype(&webkit_web_view_load_uri) viewLoadUri;
     decltype(&webkit_web_view_load_request) viewLoadRequest;
     decltype(&webkit_web_view_can_go_back) viewCanGoBack;
