@@ -84,6 +84,13 @@ WebKitWebContext* TheWebContext(const WebEngine& engine) {
 //
 // Ctrl+plus (or Ctrl+=), Ctrl+minus, Ctrl+0 and Ctrl with the wheel zoom the
 // page as browsers do, and the level holds for the pages after it.
+//
+// The engine, its context and the view (with no page, so the history stays
+// empty) are made as soon as a lookup becomes likely, so that the first one
+// does not wait for them: at the first key pressed in the window, or when the
+// window shows again after it was hidden (brought back from the tray, by hand
+// or by the hotkey). Never at start-up: a program that waits in the tray does
+// not pay for the engine.
 class BrowserPeer : public ControlPeer {
   public:
     void Create(const CreateArgs& args) override {
@@ -93,9 +100,16 @@ class BrowserPeer : public ControlPeer {
         GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
         gtk_widget_set_can_focus(box, args.placement.tabStop);
         Place(args, box);
+        Connect(box, "hierarchy-changed", G_CALLBACK(&BrowserPeer::OnHierarchyChanged), this);
+        WatchWindow();
     }
 
-    bool TakesKeysFirst() const override { return true; }
+    // A view made before its first page has nothing to give keys to (Shift+Tab
+    // would stay in it): until then the form's keys work there, as on the
+    // empty area.
+    bool TakesKeysFirst() const override {
+        return !view_ || TheWebEngine().viewGetUri(view_) != nullptr;
+    }
     // The view once made; before the first page, the empty area.
     GtkWidget* FocusWidget() const override {
         return view_                                            ? GTK_WIDGET(view_)
@@ -125,6 +139,12 @@ class BrowserPeer : public ControlPeer {
     static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri,
                                  GError* error, gpointer self);
     static gboolean OnLoadTimedOut(gpointer self);
+    static void OnHierarchyChanged(GtkWidget* box, GtkWidget* previous, gpointer self);
+    static gboolean OnWindowKey(GtkWidget* window, GdkEventKey* event, gpointer self);
+    static void OnWindowMapped(GtkWidget* window, gpointer self);
+    static gboolean OnLookupLikely(gpointer self);
+    void WatchWindow();
+    void LookupLikely();
     static gboolean OnKeyPress(GtkWidget* view, GdkEventKey* event, gpointer self);
     static gboolean OnScroll(GtkWidget* view, GdkEventScroll* event, gpointer self);
     void Zoom(int direction);
@@ -143,6 +163,9 @@ class BrowserPeer : public ControlPeer {
     gint64 lastStop_ = 0;       // when the web process last ended, g_get_monotonic_time
     bool stoppedAgain_ = false; // the reload started is to make way for the notice
     double zoom_ = 1.0;         // the level the user chose, for every page
+    bool watching_ = false;     // the window's keys and showing
+    int windowShown_ = 0;       // how often the window has been mapped
+    SourceId prepare_;          // the view about to be made
 };
 
 // A web process that ends this soon after the one before is not restarted
@@ -271,6 +294,52 @@ void BrowserPeer::OnWebProcessTerminated(WebKitWebView* view,
     // stands in the history where the page stood rather than after it.
     peer->stoppedAgain_ = again;
     TheWebEngine().viewReload(view);
+}
+
+void BrowserPeer::OnHierarchyChanged(GtkWidget* /*box*/, GtkWidget* /*previous*/, gpointer self) {
+    static_cast<BrowserPeer*>(self)->WatchWindow();
+}
+
+void BrowserPeer::WatchWindow() {
+    GtkWidget* window = widget() ? gtk_widget_get_toplevel(widget()) : nullptr;
+    if (watching_ || !window || !GTK_IS_WINDOW(window)) {
+        return;
+    }
+    watching_ = true;
+    windowShown_ = gtk_widget_get_mapped(window) ? 1 : 0;
+    Connect(window, "key-press-event", G_CALLBACK(&BrowserPeer::OnWindowKey), this);
+    Connect(window, "map", G_CALLBACK(&BrowserPeer::OnWindowMapped), this);
+}
+
+gboolean BrowserPeer::OnWindowKey(GtkWidget* /*window*/, GdkEventKey* /*event*/, gpointer self) {
+    static_cast<BrowserPeer*>(self)->LookupLikely();
+    return FALSE; // the key goes where it goes
+}
+
+void BrowserPeer::OnWindowMapped(GtkWidget* /*window*/, gpointer self) {
+    auto* peer = static_cast<BrowserPeer*>(self);
+    if (++peer->windowShown_ > 1) {
+        peer->LookupLikely();
+    }
+}
+
+void BrowserPeer::LookupLikely() {
+    // After the key or the showing has been handled: making the view takes
+    // a moment.
+    if (!view_ && !prepare_) {
+        prepare_.reset(g_idle_add(&BrowserPeer::OnLookupLikely, this));
+    }
+}
+
+gboolean BrowserPeer::OnLookupLikely(gpointer self) {
+    auto* peer = static_cast<BrowserPeer*>(self);
+    peer->prepare_.forget();
+    try {
+        peer->EnsureView();
+    } catch (const Error&) {
+        // The engine could not be had now; the first page says why.
+    }
+    return G_SOURCE_REMOVE;
 }
 
 gboolean BrowserPeer::OnKeyPress(GtkWidget* /*view*/, GdkEventKey* event, gpointer self) {

@@ -415,6 +415,49 @@ TEST_F(BrowserControl, TheViewIsMadeAtTheFirstNavigateAndFillsThePlaceholder) {
     }
 }
 
+TEST_F(BrowserControl, TheViewIsMadeWithNoPageWhenALookupBecomesLikely) {
+    enum class Sign { KeyInTheWindow, WindowShownAgain };
+    struct Case {
+        const char* what;
+        Sign sign;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a key pressed in the window",            Sign::KeyInTheWindow},
+        {"the window shown again after it was hidden", Sign::WindowShownAgain},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host host;
+        ASSERT_TRUE(host.Activate());
+        Pump(milliseconds(300));
+        ASSERT_EQ(ViewOf(host.browser), nullptr) << "made at start";
+        const std::size_t requests = server_.RequestCount();
+        if (c.sign == Sign::KeyInTheWindow) {
+            PressChord({XK_h});
+        } else {
+            gtk_widget_hide(host.window());
+            Pump(milliseconds(300));
+            EXPECT_EQ(ViewOf(host.browser), nullptr) << "made on hiding";
+            gtk_widget_show(host.window());
+        }
+        ASSERT_TRUE(PumpUntil([&] { return ViewOf(host.browser) != nullptr; })) << "not made";
+        WebKitWebView* view = ViewOf(host.browser);
+        Pump(milliseconds(300));
+        EXPECT_EQ(webkit_web_view_get_uri(view), nullptr) << "a page was loaded";
+        EXPECT_EQ(server_.RequestCount(), requests);
+        EXPECT_THROW(host.browser.Refresh(), forms::Error);
+
+        // The first page is the first in the history.
+        ASSERT_TRUE(host.Load(At("/first")));
+        EXPECT_EQ(ViewOf(host.browser), view);
+        EXPECT_FALSE(webkit_web_view_can_go_back(view));
+        EXPECT_EQ(webkit_back_forward_list_get_length(webkit_web_view_get_back_forward_list(view)),
+                  1u);
+    }
+}
+
 TEST_F(BrowserControl, HistoryOperationsWithNowhereToGoThrowTheirTexts) {
     using Operation = void (forms::TWebBrowser::*)();
     struct Case {
