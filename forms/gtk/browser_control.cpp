@@ -163,6 +163,7 @@ class BrowserPeer : public ControlPeer {
     gint64 lastStop_ = 0;       // when the web process last ended, g_get_monotonic_time
     bool stoppedAgain_ = false; // the reload started is to make way for the notice
     double zoom_ = 1.0;         // the level the user chose, for every page
+    double scrolled_ = 0.0;     // smooth scrolling with Ctrl not yet a zoom step
     bool watching_ = false;     // the window's keys and showing
     int windowShown_ = 0;       // how often the window has been mapped
     SourceId prepare_;          // the view about to be made
@@ -376,16 +377,21 @@ gboolean BrowserPeer::OnScroll(GtkWidget* /*view*/, GdkEventScroll* event, gpoin
     if ((event->state & gtk_accelerator_get_default_mod_mask()) != GDK_CONTROL_MASK) {
         return FALSE;
     }
-    int direction = 0;
+    auto* peer = static_cast<BrowserPeer*>(self);
     if (event->direction == GDK_SCROLL_UP) {
-        direction = 1;
+        peer->Zoom(1);
     } else if (event->direction == GDK_SCROLL_DOWN) {
-        direction = -1;
-    } else if (event->direction == GDK_SCROLL_SMOOTH && event->delta_y != 0) {
-        direction = event->delta_y < 0 ? 1 : -1;
-    }
-    if (direction != 0) {
-        static_cast<BrowserPeer*>(self)->Zoom(direction);
+        peer->Zoom(-1);
+    } else if (event->direction == GDK_SCROLL_SMOOTH) {
+        // A touchpad scrolls in small steps: a step of the zoom for each
+        // notch's worth of them.
+        peer->scrolled_ += event->delta_y;
+        for (; peer->scrolled_ <= -1.0; peer->scrolled_ += 1.0) {
+            peer->Zoom(1);
+        }
+        for (; peer->scrolled_ >= 1.0; peer->scrolled_ -= 1.0) {
+            peer->Zoom(-1);
+        }
     }
     return TRUE; // Ctrl with the wheel never scrolls the page
 }
