@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -79,6 +80,13 @@ std::wstring Wide(const std::string& utf8) {
 class Desktop : public ::testing::Environment {
   public:
     void SetUp() override {
+        // The website data of these tests in folders of their own, set before
+        // GLib reads where the user's folders are.
+        char pattern[] = "/tmp/browser-control-data-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        data_ = pattern;
+        g_setenv("XDG_DATA_HOME", (data_ + "/data").c_str(), TRUE);
+        g_setenv("XDG_CACHE_HOME", (data_ + "/cache").c_str(), TRUE);
         const std::string& name =
             testsupport::StartGtkOnVirtualDisplay(testsupport::Session::Desktop);
         ASSERT_FALSE(name.empty()) << "no desktop";
@@ -92,7 +100,11 @@ class Desktop : public ::testing::Environment {
         ASSERT_NE(bus_, nullptr) << "no session bus";
         g_dbus_connection_set_exit_on_close(bus_, FALSE);
     }
-    void TearDown() override { x_.reset(); }
+    void TearDown() override {
+        x_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(data_, ignored);
+    }
 
     // The test's own connection, for XTest.
     static Display* X() { return x_.get(); }
@@ -100,6 +112,7 @@ class Desktop : public ::testing::Environment {
   private:
     static testsupport::Connection x_;
     GDBusConnection* bus_ = nullptr; // for the life of the process
+    std::string data_;
 };
 
 testsupport::Connection Desktop::x_;
@@ -1168,6 +1181,32 @@ TEST_F(BrowserControl, ZoomKeysAndCtrlWheelZoomThePageAndTheLevelHoldsForTheNext
     TypeLetters("Haus");
     PressChord({XK_Return});
     EXPECT_TRUE(server_.WaitForTarget("/dict?search=Haus", 1, kWait, PumpOnce))
+        << "seen: " << testing::PrintToString(server_.RequestTargets());
+}
+
+TEST_F(BrowserControl, OnlyThePagesOwnSiteSetsCookies) {
+    // 127.0.0.1 and localhost are two sites on the one server.
+    const std::string other = "http://localhost:" + std::to_string(server_.Port());
+    server_.SetPage("/outer", {testsupport::pages::Document("Outer", "<iframe src=\"" + other +
+                                                                         "/set\"></iframe>")});
+    server_.SetPage("/set", {testsupport::pages::Document("Set", "<p>set</p>")});
+    server_.SetHeaders("/set", "Set-Cookie: site=local; Max-Age=3600; Path=/\r\n");
+    server_.SetPage("/check",
+                    {testsupport::pages::Document(
+                        "Check", "<script>new Image().src = '/report?' + "
+                                 "encodeURIComponent(document.cookie || 'none');</script>")});
+    Host host;
+    // Set from inside another site's page: refused.
+    ASSERT_TRUE(host.Load(At("/outer")));
+    ASSERT_TRUE(server_.WaitForTarget("/set", 1, kWait, PumpOnce)) << "the frame did not load";
+    Pump(milliseconds(300));
+    host.browser.Navigate(Wide(other + "/check"));
+    EXPECT_TRUE(server_.WaitForTarget("/report?none", 1, kWait, PumpOnce))
+        << "seen: " << testing::PrintToString(server_.RequestTargets());
+    // Set by the site's own page: kept.
+    ASSERT_TRUE(host.Load(other + "/set"));
+    host.browser.Navigate(Wide(other + "/check"));
+    EXPECT_TRUE(server_.WaitForTarget("/report?site%3Dlocal", 1, kWait, PumpOnce))
         << "seen: " << testing::PrintToString(server_.RequestTargets());
 }
 
