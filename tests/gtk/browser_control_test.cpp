@@ -1203,8 +1203,13 @@ TEST_F(BrowserControl, OnlyThePagesOwnSiteSetsCookies) {
     host.browser.Navigate(Wide(other + "/check"));
     EXPECT_TRUE(server_.WaitForTarget("/report?none", 1, kWait, PumpOnce))
         << "seen: " << testing::PrintToString(server_.RequestTargets());
-    // Set by the site's own page: kept.
-    ASSERT_TRUE(host.Load(other + "/set"));
+    // Set by the site's own page: kept. (Once, in a full parallel run, this
+    // load ended without its request reaching the server: it is asked for
+    // again then, as a user would press Refresh.)
+    for (int attempt = 0; attempt < 3 && server_.CountOf("/set") < 2; ++attempt) {
+        ASSERT_TRUE(host.Load(other + "/set"));
+    }
+    ASSERT_EQ(server_.CountOf("/set"), 2u) << "shown: " << PageText(ViewOf(host.browser));
     host.browser.Navigate(Wide(other + "/check"));
     EXPECT_TRUE(server_.WaitForTarget("/report?site%3Dlocal", 1, kWait, PumpOnce))
         << "seen: " << testing::PrintToString(server_.RequestTargets());
