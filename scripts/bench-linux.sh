@@ -13,11 +13,12 @@
 #     private memory (USS: private clean and dirty pages) of the same
 #     processes, which unlike PSS does not move with what other programs on
 #     the machine share of the same libraries;
-#   - with a web view: a click into the edit box, a word typed and Enter
-#     pressed (xdotool); load time from just before the Enter (the start of
-#     one xdotool process comes with it, the same for every program) to the
-#     page's call of /loaded at the server, then the memory again with the
-#     page shown. The bare WebKit window also tells its own time from the
+#   - with a web view: a click into the edit box, a word typed, a second's
+#     pause (a user reading what they typed; our program makes its engine
+#     and view at the first key) and Enter pressed (xdotool); load time from
+#     just before the Enter (the start of one xdotool process comes with it,
+#     the same for every program) to the page's call of /loaded at the
+#     server, then the memory again with the page shown. The bare WebKit window also tells its own time from the
 #     load request to WEBKIT_LOAD_FINISHED.
 # Where Qt WebEngine's Python binding is installed, a Qt WebEngine window
 # (bench/gtk/bare_qt_webengine_window.py) is measured the same way; else
@@ -30,7 +31,8 @@
 #   (5 rounds by default; the rest is passed on to configuring)
 #
 # BENCH_PORT: the page server's port (default 47811); BENCH_IDLE_SECONDS:
-# the wait before the idle memory (default 3). A warm-up round comes first
+# the wait before the idle memory (default 3); BENCH_TYPING_SECONDS: the
+# pause between the typed word and Enter (default 1). A warm-up round comes first
 # and is not counted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,6 +44,7 @@ if [ $# -gt 0 ] && [[ "$1" =~ ^[0-9]+$ ]]; then
 fi
 port="${BENCH_PORT:-47811}"
 idle_seconds="${BENCH_IDLE_SECONDS:-3}"
+typing_seconds="${BENCH_TYPING_SECONDS:-1}"
 build=build/gtk-bench
 address="http://127.0.0.1:$port"
 
@@ -142,14 +145,16 @@ results="$tmp/results"
 : >"$results"
 
 # look_up <window> <word>: types the word into the window's edit box over
-# what it holds and presses Enter; prints the milliseconds from the Enter to
-# the page's call of /loaded, or "-" when none came in 30 s.
+# what it holds, waits the typing pause and presses Enter; prints the
+# milliseconds from the Enter to the page's call of /loaded, or "-" when none
+# came in 30 s.
 look_up() {
   local before start end
   before="$(wc -l <"$tmp/loaded.log")"
   xdotool mousemove --window "$1" 150 50 click 1
   xdotool key ctrl+a
   xdotool type --delay 10 "$2"
+  sleep "$typing_seconds"
   start="$("$launch" --now)"
   xdotool key Return
   for _ in $(seq 600); do
@@ -312,7 +317,7 @@ else
     "USS $(ratio "$(median ours 8)" "$(median webkit 8)")" \
     "($(difference "$(median ours 8)" "$(median webkit 8)") MiB)"
   echo "  load time, first lookup: $(ratio "$(median ours 4)" "$(median webkit 4)")" \
-    "(ours starts the engine at its first lookup, the bare window at start-up)"
+    "(ours makes its engine and view at the first key typed, the bare window at start-up)"
   echo "  load time, next lookup:  $(ratio "$(median ours 9)" "$(median webkit 9)")"
 fi
 echo

@@ -6,6 +6,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <string>
 
 namespace forms {
@@ -16,5 +17,9 @@ WebKitWebView* ViewOf(const TWebBrowser& browser);
 // The address as the engine gets it: UTF-8, with blanks and control
 // characters (which its parser would drop) percent-encoded.
 std::string AddressForEngine(const std::wstring& address);
+
+// How long a load may go on without the server's first answer before it is
+// given up and the failure page shows (30 s unless set here, for tests).
+void SetLoadTimeout(TWebBrowser& browser, std::chrono::milliseconds timeout);
 
 } // namespace forms

@@ -37,11 +37,15 @@ class Loader {
 WebEngine Load() {
     Loader loader;
     WebEngine e{};
-    loader.Find(e.contextGetDefault, "webkit_web_context_get_default");
-    loader.Find(e.contextGetSandboxEnabled, "webkit_web_context_get_sandbox_enabled");
+    loader.Find(e.dataManagerNew, "webkit_website_data_manager_new");
+    loader.Find(e.contextNewWithDataManager, "webkit_web_context_new_with_website_data_manager");
+    loader.Find(e.contextGetCookieManager, "webkit_web_context_get_cookie_manager");
+    loader.Find(e.cookieManagerSetPersistentStorage,
+                "webkit_cookie_manager_set_persistent_storage");
+    loader.Find(e.cookieManagerSetAcceptPolicy, "webkit_cookie_manager_set_accept_policy");
+    loader.Find(e.viewGetType, "webkit_web_view_get_type");
     loader.Find(e.contextSetSandboxEnabled, "webkit_web_context_set_sandbox_enabled");
     loader.Find(e.settingsNewWithSettings, "webkit_settings_new_with_settings");
-    loader.Find(e.viewNewWithSettings, "webkit_web_view_new_with_settings");
     loader.Find(e.viewLoadUri, "webkit_web_view_load_uri");
     loader.Find(e.viewLoadRequest, "webkit_web_view_load_request");
     loader.Find(e.viewCanGoBack, "webkit_web_view_can_go_back");
@@ -50,6 +54,19 @@ WebEngine Load() {
     loader.Find(e.viewGoForward, "webkit_web_view_go_forward");
     loader.Find(e.viewGetUri, "webkit_web_view_get_uri");
     loader.Find(e.viewReload, "webkit_web_view_reload");
+    loader.Find(e.viewStopLoading, "webkit_web_view_stop_loading");
+    loader.Find(e.viewGetZoomLevel, "webkit_web_view_get_zoom_level");
+    loader.Find(e.viewSetZoomLevel, "webkit_web_view_set_zoom_level");
+    loader.Find(e.viewIsLoading, "webkit_web_view_is_loading");
+    loader.Find(e.viewLoadAlternateHtml, "webkit_web_view_load_alternate_html");
+    loader.Find(e.downloadSetDestination, "webkit_download_set_destination");
+    loader.Find(e.downloadSetAllowOverwrite, "webkit_download_set_allow_overwrite");
+    loader.Find(e.downloadGetDestination, "webkit_download_get_destination");
+    loader.Find(e.downloadGetWebView, "webkit_download_get_web_view");
+    loader.Find(e.downloadCancel, "webkit_download_cancel");
+    loader.Find(e.responseIsShowable, "webkit_response_policy_decision_is_mime_type_supported");
+    loader.Find(e.responseIsPage, "webkit_response_policy_decision_is_main_frame_main_resource");
+    loader.Find(e.policyDecisionDownload, "webkit_policy_decision_download");
     loader.Find(e.navigationActionGetRequest, "webkit_navigation_action_get_request");
     loader.Find(e.uriRequestGetUri, "webkit_uri_request_get_uri");
     return e;

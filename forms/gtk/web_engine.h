@@ -14,11 +14,14 @@ namespace forms {
 // GTK window; a program that waits in the tray for its hotkey should not pay
 // that before its first lookup.
 struct WebEngine {
-    decltype(&webkit_web_context_get_default) contextGetDefault;
-    decltype(&webkit_web_context_get_sandbox_enabled) contextGetSandboxEnabled;
+    decltype(&webkit_website_data_manager_new) dataManagerNew;
+    decltype(&webkit_web_context_new_with_website_data_manager) contextNewWithDataManager;
+    decltype(&webkit_web_context_get_cookie_manager) contextGetCookieManager;
+    decltype(&webkit_cookie_manager_set_persistent_storage) cookieManagerSetPersistentStorage;
+    decltype(&webkit_cookie_manager_set_accept_policy) cookieManagerSetAcceptPolicy;
+    decltype(&webkit_web_view_get_type) viewGetType;
     decltype(&webkit_web_context_set_sandbox_enabled) contextSetSandboxEnabled;
     decltype(&webkit_settings_new_with_settings) settingsNewWithSettings;
-    decltype(&webkit_web_view_new_with_settings) viewNewWithSettings;
     decltype(&webkit_web_view_load_uri) viewLoadUri;
     decltype(&webkit_web_view_load_request) viewLoadRequest;
     decltype(&webkit_web_view_can_go_back) viewCanGoBack;
@@ -27,6 +30,19 @@ struct WebEngine {
     decltype(&webkit_web_view_go_forward) viewGoForward;
     decltype(&webkit_web_view_get_uri) viewGetUri;
     decltype(&webkit_web_view_reload) viewReload;
+    decltype(&webkit_web_view_stop_loading) viewStopLoading;
+    decltype(&webkit_web_view_get_zoom_level) viewGetZoomLevel;
+    decltype(&webkit_web_view_set_zoom_level) viewSetZoomLevel;
+    decltype(&webkit_web_view_is_loading) viewIsLoading;
+    decltype(&webkit_web_view_load_alternate_html) viewLoadAlternateHtml;
+    decltype(&webkit_download_set_destination) downloadSetDestination;
+    decltype(&webkit_download_set_allow_overwrite) downloadSetAllowOverwrite;
+    decltype(&webkit_download_get_destination) downloadGetDestination;
+    decltype(&webkit_download_get_web_view) downloadGetWebView;
+    decltype(&webkit_download_cancel) downloadCancel;
+    decltype(&webkit_response_policy_decision_is_mime_type_supported) responseIsShowable;
+    decltype(&webkit_response_policy_decision_is_main_frame_main_resource) responseIsPage;
+    decltype(&webkit_policy_decision_download) policyDecisionDownload;
     decltype(&webkit_navigation_action_get_request) navigationActionGetRequest;
     decltype(&webkit_uri_request_get_uri) uriRequestGetUri;
 };

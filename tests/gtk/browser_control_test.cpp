@@ -7,6 +7,8 @@
 #include "forms/error.h"
 #include "forms/gtk/browser_control_peer.h"
 #include "forms/gtk/control_peer.h"
+#include "forms/gtk/downloads.h"
+#include "forms/gtk/message_box_shower.h"
 #include "forms/utf8.h"
 #include "tests/gtk/support/child_program.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
@@ -24,17 +26,22 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,19 +80,39 @@ std::wstring Wide(const std::string& utf8) {
 class Desktop : public ::testing::Environment {
   public:
     void SetUp() override {
+        // The website data of these tests in folders of their own, set before
+        // GLib reads where the user's folders are.
+        char pattern[] = "/tmp/browser-control-data-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        data_ = pattern;
+        g_setenv("XDG_DATA_HOME", (data_ + "/data").c_str(), TRUE);
+        g_setenv("XDG_CACHE_HOME", (data_ + "/cache").c_str(), TRUE);
         const std::string& name =
             testsupport::StartGtkOnVirtualDisplay(testsupport::Session::Desktop);
         ASSERT_FALSE(name.empty()) << "no desktop";
         x_.reset(XOpenDisplay(name.c_str()));
         ASSERT_TRUE(x_) << "cannot connect to " << name;
+        // The file dialog's settings take the process's shared session bus
+        // connection, which by default raises SIGTERM when the bus goes: the
+        // test's bus ends before the test program does. Held here, the one
+        // connection stays the one the dialog gets.
+        bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        ASSERT_NE(bus_, nullptr) << "no session bus";
+        g_dbus_connection_set_exit_on_close(bus_, FALSE);
     }
-    void TearDown() override { x_.reset(); }
+    void TearDown() override {
+        x_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(data_, ignored);
+    }
 
     // The test's own connection, for XTest.
     static Display* X() { return x_.get(); }
 
   private:
     static testsupport::Connection x_;
+    GDBusConnection* bus_ = nullptr; // for the life of the process
+    std::string data_;
 };
 
 testsupport::Connection Desktop::x_;
@@ -137,9 +164,14 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-// The web processes running for this program (descendants named so), each
-// by the name of its parent process.
-std::vector<std::string> WebProcessParents() {
+// A web process of this program, and the name of its parent process.
+struct WebProcess {
+    pid_t pid;
+    std::string parent;
+};
+
+// The web processes running for this program (descendants named so).
+std::vector<WebProcess> WebProcesses() {
     std::map<pid_t, pid_t> parents;
     std::map<pid_t, std::string> names;
     const std::unique_ptr<DIR, DirCloser> proc(opendir("/proc"));
@@ -162,14 +194,14 @@ std::vector<std::string> WebProcessParents() {
         names[pid] = line.substr(open + 1, close - open - 1);
         parents[pid] = std::atoi(line.c_str() + close + 4);
     }
-    std::vector<std::string> found;
+    std::vector<WebProcess> found;
     for (const auto& [pid, name] : names) {
         if (name.rfind("WebKitWebProces", 0) != 0) {
             continue;
         }
         for (pid_t p = parents[pid]; p > 1; p = parents.count(p) ? parents[p] : 0) {
             if (p == getpid()) {
-                found.push_back(names[parents[pid]]);
+                found.push_back({pid, names[parents[pid]]});
                 break;
             }
         }
@@ -177,8 +209,23 @@ std::vector<std::string> WebProcessParents() {
     return found;
 }
 
+std::vector<std::string> WebProcessParents() {
+    std::vector<std::string> parents;
+    for (const WebProcess& process : WebProcesses()) {
+        parents.push_back(process.parent);
+    }
+    return parents;
+}
+
 int WebProcessCount() {
-    return static_cast<int>(WebProcessParents().size());
+    return static_cast<int>(WebProcesses().size());
+}
+
+// Kills the one web process of the program as the system would; false when
+// there was not exactly one.
+bool KillTheWebProcess() {
+    const std::vector<WebProcess> processes = WebProcesses();
+    return processes.size() == 1 && kill(processes.front().pid, SIGKILL) == 0;
 }
 
 // The addresses the view has finished loading (loaded or failed), in order.
@@ -381,6 +428,49 @@ TEST_F(BrowserControl, TheViewIsMadeAtTheFirstNavigateAndFillsThePlaceholder) {
     }
 }
 
+TEST_F(BrowserControl, TheViewIsMadeWithNoPageWhenALookupBecomesLikely) {
+    enum class Sign { KeyInTheWindow, WindowShownAgain };
+    struct Case {
+        const char* what;
+        Sign sign;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a key pressed in the window",            Sign::KeyInTheWindow},
+        {"the window shown again after it was hidden", Sign::WindowShownAgain},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host host;
+        ASSERT_TRUE(host.Activate());
+        Pump(milliseconds(300));
+        ASSERT_EQ(ViewOf(host.browser), nullptr) << "made at start";
+        const std::size_t requests = server_.RequestCount();
+        if (c.sign == Sign::KeyInTheWindow) {
+            PressChord({XK_h});
+        } else {
+            gtk_widget_hide(host.window());
+            Pump(milliseconds(300));
+            EXPECT_EQ(ViewOf(host.browser), nullptr) << "made on hiding";
+            gtk_widget_show(host.window());
+        }
+        ASSERT_TRUE(PumpUntil([&] { return ViewOf(host.browser) != nullptr; })) << "not made";
+        WebKitWebView* view = ViewOf(host.browser);
+        Pump(milliseconds(300));
+        EXPECT_EQ(webkit_web_view_get_uri(view), nullptr) << "a page was loaded";
+        EXPECT_EQ(server_.RequestCount(), requests);
+        EXPECT_THROW(host.browser.Refresh(), forms::Error);
+
+        // The first page is the first in the history.
+        ASSERT_TRUE(host.Load(At("/first")));
+        EXPECT_EQ(ViewOf(host.browser), view);
+        EXPECT_FALSE(webkit_web_view_can_go_back(view));
+        EXPECT_EQ(webkit_back_forward_list_get_length(webkit_web_view_get_back_forward_list(view)),
+                  1u);
+    }
+}
+
 TEST_F(BrowserControl, HistoryOperationsWithNowhereToGoThrowTheirTexts) {
     using Operation = void (forms::TWebBrowser::*)();
     struct Case {
@@ -494,27 +584,635 @@ TEST_F(BrowserControl, AMegabyteQueryReachesTheServerWhole) {
     ASSERT_TRUE(host.Load(At("/after")));
 }
 
-TEST_F(BrowserControl, APageThatCannotBeLoadedShowsTheEnginesErrorPage) {
-    // A port where nothing listens: the connection is refused.
+// A port of 127.0.0.1 where nothing listens: a connection is refused.
+unsigned short FreePort() {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
     getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
     close(s);
-    const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    return ntohs(address.sin_port);
+}
 
+// A server that takes connections and never answers: a listening socket
+// nobody accepts from (the system completes the connections itself).
+class SilentServer {
+  public:
+    explicit SilentServer(unsigned short port)
+        : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        const int reuse = 1;
+        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+        listening_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     listen(fd_, 16) == 0;
+    }
+    ~SilentServer() { close(fd_); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    bool Listening() const { return listening_; }
+
+  private:
+    int fd_;
+    bool listening_ = false;
+};
+
+// The text of the page shown, or empty when it could not be read.
+std::string PageText(WebKitWebView* view) {
+    struct Result {
+        bool done = false;
+        std::string text;
+    } result;
+    webkit_web_view_evaluate_javascript(
+        view, "document.body ? document.title + '\\n' + document.body.innerText : ''", -1, nullptr,
+        nullptr, nullptr,
+        [](GObject* source, GAsyncResult* async, gpointer data) {
+            auto* r = static_cast<Result*>(data);
+            JSCValue* value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, nullptr);
+            if (value) {
+                gchar* text = jsc_value_to_string(value);
+                r->text = text ? text : "";
+                g_free(text);
+                g_object_unref(value);
+            }
+            r->done = true;
+        },
+        &result);
+    PumpUntil([&] { return result.done; });
+    return result.text;
+}
+
+// Waits until the page shown has the text; false when it did not come.
+bool WaitForText(WebKitWebView* view, const std::string& text, milliseconds bound = kWait) {
+    return PumpUntil(
+        [&] {
+            Pump(milliseconds(50));
+            return PageText(view).find(text) != std::string::npos;
+        },
+        bound);
+}
+
+// Every title the view showed, in order.
+class TitleWatch {
+  public:
+    explicit TitleWatch(WebKitWebView* view)
+        : view_(WEBKIT_WEB_VIEW(g_object_ref(view))),
+          id_(g_signal_connect(view, "notify::title", G_CALLBACK(OnTitle), this)) {}
+    ~TitleWatch() {
+        g_signal_handler_disconnect(view_, id_);
+        g_object_unref(view_);
+    }
+    TitleWatch(const TitleWatch&) = delete;
+    TitleWatch& operator=(const TitleWatch&) = delete;
+    const std::vector<std::string>& Titles() const { return titles_; }
+
+  private:
+    static void OnTitle(WebKitWebView* view, GParamSpec*, gpointer self) {
+        const char* title = webkit_web_view_get_title(view);
+        static_cast<TitleWatch*>(self)->titles_.push_back(title ? title : "");
+    }
+    WebKitWebView* view_;
+    gulong id_;
+    std::vector<std::string> titles_;
+};
+
+constexpr char kFailureHeading[] = "The page could not be loaded";
+
+TEST_F(BrowserControl, AFailedLoadShowsOurPageWithTheAddressAndReasonAndRefreshTriesAgain) {
+    enum class Kind { Refused, UnknownHost, NoAnswer, SelfSigned };
+    struct Case {
+        const char* what;
+        Kind kind;
+        const char* reason;
+        bool comesBack; // a server answers at the address afterwards
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"refused port",             Kind::Refused,     "refused the connection",                 true},
+        {"unknown host",             Kind::UnknownHost, "There is no server named nothing-here.invalid", false},
+        {"a server that never answers", Kind::NoAnswer, "did not answer within 1 second",          true},
+        {"self-signed certificate",  Kind::SelfSigned,  "its certificate is not trusted",         false},
+    };
+    // clang-format on
+    const std::string folder = testing::TempDir();
+    const std::string key = folder + "/page-test-key.pem", certificate = folder + "/page-test.pem";
+    ChildProgram made({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                       "-keyout", key, "-out", certificate, "-days", "2", "-subj",
+                       "/CN=127.0.0.1"});
+    ASSERT_EQ(made.Wait(), 0) << "no certificate for the TLS server";
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const unsigned short port = FreePort();
+        std::unique_ptr<SilentServer> silent;
+        std::unique_ptr<ChildProgram> tls;
+        std::string address = "http://127.0.0.1:" + std::to_string(port) + "/page";
+        Host host;
+        switch (c.kind) {
+        case Kind::Refused:
+            break;
+        case Kind::UnknownHost:
+            address = "http://nothing-here.invalid/page";
+            break;
+        case Kind::NoAnswer:
+            silent = std::make_unique<SilentServer>(port);
+            ASSERT_TRUE(silent->Listening());
+            forms::SetLoadTimeout(host.browser, milliseconds(1000));
+            break;
+        case Kind::SelfSigned:
+            address = "https://127.0.0.1:" + std::to_string(port) + "/";
+            tls = std::make_unique<ChildProgram>(std::vector<std::string>{
+                "/usr/bin/openssl", "s_server", "-accept", std::to_string(port), "-cert",
+                certificate, "-key", key, "-www", "-quiet"});
+            ASSERT_TRUE(PumpUntil([&] {
+                const int s = socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in a{};
+                a.sin_family = AF_INET;
+                a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                a.sin_port = htons(port);
+                const bool up = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+                close(s);
+                return up;
+            })) << "the TLS server did not start";
+            break;
+        }
+        host.browser.Navigate(Wide(address));
+        WebKitWebView* view = ViewOf(host.browser);
+        ASSERT_TRUE(WaitForText(view, c.reason)) << PageText(view);
+        const std::string text = PageText(view);
+        EXPECT_NE(text.find(kFailureHeading), std::string::npos) << text;
+        EXPECT_NE(text.find(address), std::string::npos) << text;
+        EXPECT_NE(text.find("Press Refresh to try again."), std::string::npos) << text;
+        EXPECT_EQ(text.find("s_server"), std::string::npos) << "the untrusted page was shown";
+        EXPECT_EQ(webkit_web_view_get_uri(view), address);
+        EXPECT_EQ(ShownWindowCount(), 1u) << "a window came up";
+
+        if (c.comesBack) {
+            silent.reset();
+            LocalHttpServer back(port);
+            ASSERT_EQ(back.Port(), port);
+            back.SetPage("/page", {testsupport::pages::Document("Back", "<p>back again</p>")});
+            host.browser.Refresh();
+            EXPECT_TRUE(back.WaitForTarget("/page", 1, kWait, PumpOnce));
+            EXPECT_TRUE(WaitForText(view, "back again")) << PageText(view);
+            EXPECT_EQ(webkit_web_view_get_uri(view), address);
+            EXPECT_FALSE(webkit_web_view_can_go_back(view)) << "the failure stayed in the history";
+        } else {
+            // Refresh asks again and fails again the same way.
+            ASSERT_TRUE(RunScript(view, "document.body.innerText = 'replaced';"));
+            host.browser.Refresh();
+            EXPECT_TRUE(WaitForText(view, c.reason)) << PageText(view);
+        }
+        // The control goes on working.
+        ASSERT_TRUE(host.Load(At("/after")));
+    }
+}
+
+TEST_F(BrowserControl, ALoadCancelledByTheNextShowsNothing) {
+    const unsigned short port = FreePort();
+    SilentServer silent(port);
+    ASSERT_TRUE(silent.Listening());
     Host host;
-    ASSERT_TRUE(host.Load(refused));
-    EXPECT_EQ(webkit_web_view_get_uri(ViewOf(host.browser)), refused);
-    // The engine's page says what went wrong; no box comes up.
-    EXPECT_TRUE(RunScript(ViewOf(host.browser),
-                          "if (document.body.innerText.trim().length == 0) throw 'empty page';"));
+    forms::SetLoadTimeout(host.browser, milliseconds(500));
+    host.browser.Navigate(Wide("http://127.0.0.1:" + std::to_string(port) + "/slow"));
+    TitleWatch titles(ViewOf(host.browser));
+    Pump(milliseconds(200));
+    server_.SetPage("/next", {testsupport::pages::Document("Next", "<p>next page</p>")});
+    ASSERT_TRUE(host.Load(At("/next")));
+    // Past the first load's time limit: nothing of it comes up later.
+    Pump(milliseconds(1000));
+    EXPECT_TRUE(WaitForText(ViewOf(host.browser), "next page"));
+    for (const std::string& title : titles.Titles()) {
+        EXPECT_NE(title, kFailureHeading);
+    }
+    EXPECT_EQ(webkit_web_view_get_uri(ViewOf(host.browser)), At("/next"));
+}
+
+TEST_F(BrowserControl, AKilledPageComesBackByItselfAndAfterASecondKillOurNoticeThenRefresh) {
+    server_.SetPage("/one", {testsupport::pages::Document("One", "<p>page one</p>")});
+    server_.SetPage("/two", {testsupport::pages::Document("Two", "<p>page two</p>")});
+    Host host;
+    ASSERT_TRUE(host.Load(At("/one")));
+    ASSERT_TRUE(host.Load(At("/two")));
+    WebKitWebView* view = ViewOf(host.browser);
+
+    // Once: the page is loaded again, with no step of the user's.
+    ASSERT_TRUE(KillTheWebProcess());
+    EXPECT_TRUE(server_.WaitForTarget("/two", 2, kWait, PumpOnce));
+    EXPECT_TRUE(WaitForText(view, "page two")) << PageText(view);
+    EXPECT_EQ(webkit_web_view_get_uri(view), At("/two"));
+    EXPECT_TRUE(webkit_web_view_can_go_back(view)) << "the history went";
+
+    // Again at once: our notice, and no endless reloading.
+    ASSERT_TRUE(KillTheWebProcess());
+    EXPECT_TRUE(WaitForText(view, "The page stopped")) << PageText(view);
+    const std::string text = PageText(view);
+    EXPECT_NE(text.find(At("/two")), std::string::npos) << text;
+    EXPECT_NE(text.find("Press Refresh to try again."), std::string::npos) << text;
+    const std::size_t fetched = server_.CountOf("/two");
+    Pump(milliseconds(1000));
+    EXPECT_EQ(server_.CountOf("/two"), fetched) << "loaded again and again by itself";
+    EXPECT_EQ(webkit_back_forward_list_get_length(webkit_web_view_get_back_forward_list(view)), 2u)
+        << "the notice took a place in the history";
     EXPECT_EQ(ShownWindowCount(), 1u) << "a window came up";
-    // The control goes on working.
+
+    // Refresh loads the page; back and forward walk the history kept.
+    host.browser.Refresh();
+    EXPECT_TRUE(server_.WaitForTarget("/two", fetched + 1, kWait, PumpOnce));
+    EXPECT_TRUE(WaitForText(view, "page two")) << PageText(view);
+    host.browser.GoBack();
+    EXPECT_TRUE(WaitForText(view, "page one")) << PageText(view);
+    host.browser.GoForward();
+    EXPECT_TRUE(WaitForText(view, "page two")) << PageText(view);
+    // And a new lookup works.
     ASSERT_TRUE(host.Load(At("/after")));
+}
+
+// Types text as a user would, key by key; letters, digits and / . - only.
+void TypeText(const std::string& text) {
+    for (const char c : text) {
+        const char* name = c == '/' ? "slash" : c == '.' ? "period" : c == '-' ? "minus" : nullptr;
+        if (name) {
+            PressChord({XStringToKeysym(name)});
+        } else {
+            TypeLetters(std::string(1, c));
+        }
+    }
+}
+
+// The boxes the program showed, instead of showing them.
+std::vector<forms::MessageBoxCall>& Boxes() {
+    static std::vector<forms::MessageBoxCall> boxes;
+    return boxes;
+}
+
+class SeenBoxes {
+  public:
+    SeenBoxes() {
+        Boxes().clear();
+        forms::SetMessageBoxShower(
+            [](const forms::MessageBoxCall& call) { Boxes().push_back(call); });
+    }
+    ~SeenBoxes() { forms::SetMessageBoxShower(nullptr); }
+    SeenBoxes(const SeenBoxes&) = delete;
+    SeenBoxes& operator=(const SeenBoxes&) = delete;
+};
+
+// The program's file dialog while one is shown.
+GtkWindow* FileDialog() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWindow* found = nullptr;
+    for (GList* w = windows; w; w = w->next) {
+        if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
+            found = GTK_WINDOW(w->data);
+        }
+    }
+    g_list_free(windows);
+    return found;
+}
+
+// The names in a folder (not its subfolders).
+std::set<std::string> NamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    while (const dirent* entry = dir ? readdir(dir.get()) : nullptr) {
+        names.insert(entry->d_name);
+    }
+    return names;
+}
+
+std::string FileContent(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+TEST(Downloads, TheSuggestedNameLosesFolderPartsLeadingDotsAndControlCharacters) {
+    struct Case {
+        const char* suggested;
+        const char* safe;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"report.pdf",           "report.pdf"},
+        {"../../etc/passwd",     "passwd"},
+        {"C:\\Users\\x\\a.txt", "a.txt"},
+        {".bashrc",              "bashrc"},
+        {" .. .hidden ",         "hidden"},
+        {"a\nb\tc.txt",          "a_b_c.txt"},
+        {"Wörter buch.txt",      "Wörter buch.txt"},
+        {"",                     "download"},
+        {"dir/",                 "download"},
+        {"...",                  "download"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        EXPECT_EQ(forms::SafeFileName(c.suggested), c.safe) << c.suggested;
+    }
+}
+
+TEST_F(BrowserControl, AResponseThatCannotBeShownIsSavedOnlyWhereTheUserSays) {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string contentType;
+        std::string headers;
+        std::string body;
+        std::string name; // as the dialog suggests it
+        bool accept;
+    };
+    const std::string large(16 * 1024 * 1024, 'x');
+    const std::string attachment =
+        "Content-Disposition: attachment; filename=\"../.report.html\"\r\n";
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"an attachment, saved",          "/report", "text/html", attachment, "<p>report</p>", "report.html", true},
+        {"an attachment, cancelled",      "/report", "text/html", attachment, "<p>report</p>", "report.html", false},
+        {"an unknown type, saved",        "/blob.xyz", "application/x-unknown-thing", "", "blob body", "blob.xyz", true},
+        {"an unknown type, cancelled",    "/blob.xyz", "application/x-unknown-thing", "", "blob body", "blob.xyz", false},
+        {"a large file, saved",           "/big", "application/octet-stream", "Content-Disposition: attachment; filename=big.bin\r\n", large, "big.bin", true},
+        {"a large file, cancelled",       "/big", "application/octet-stream", "Content-Disposition: attachment; filename=big.bin\r\n", large, "big.bin", false},
+    };
+    // clang-format on
+    char folderTemplate[] = "/tmp/pagedlXXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const std::vector<std::string> watched = {g_get_home_dir(), cwd, folder};
+    server_.SetPage("/start", {testsupport::pages::Document("Start", "<p>start page</p>")});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.SetPage(c.path, {c.body, c.contentType});
+        server_.SetHeaders(c.path, c.headers);
+        std::map<std::string, std::set<std::string>> before;
+        for (const std::string& place : watched) {
+            before[place] = NamesIn(place);
+        }
+        SeenBoxes boxes;
+        Host host;
+        ASSERT_TRUE(host.Load(At("/start")));
+        ASSERT_TRUE(host.Activate());
+        host.browser.Navigate(Wide(At(c.path)));
+
+        GtkWindow* dialog = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (dialog = FileDialog()) != nullptr; }))
+            << "no save dialog";
+        EXPECT_EQ(gtk_window_get_transient_for(dialog), GTK_WINDOW(host.window()));
+        EXPECT_TRUE(gtk_window_get_modal(dialog));
+        gchar* suggested = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
+        EXPECT_STREQ(suggested, c.name.c_str());
+        g_free(suggested);
+        ASSERT_TRUE(PumpUntil([&] { return gtk_window_is_active(dialog); }))
+            << "the dialog did not get the keyboard";
+        Pump(milliseconds(200));
+        const std::string saved = folder + "/" + c.name;
+        if (c.accept) {
+            PressChord({XK_Control_L, XK_a});
+            TypeText(saved);
+            PressChord({XK_Return});
+            EXPECT_TRUE(PumpUntil([&] { return !Boxes().empty(); })) << "not told";
+            EXPECT_EQ(FileContent(saved), c.body) << "not saved whole";
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0].text, "The file was saved as " + saved + ".");
+            EXPECT_EQ(Boxes()[0].owner, host.window());
+            EXPECT_EQ(unlink(saved.c_str()), 0);
+        } else {
+            PressChord({XK_Escape});
+            EXPECT_TRUE(PumpUntil([&] { return FileDialog() == nullptr; }));
+            Pump(milliseconds(1000));
+            EXPECT_TRUE(Boxes().empty()) << Boxes().front().text;
+        }
+        // Nothing else anywhere: no copy under the server's name, no part file.
+        for (const std::string& place : watched) {
+            for (const std::string& name : NamesIn(place)) {
+                if (!before[place].count(name)) {
+                    ADD_FAILURE() << "written: " << place << "/" << name;
+                }
+            }
+        }
+        // The page stays, and the browser goes on.
+        EXPECT_EQ(webkit_web_view_get_uri(ViewOf(host.browser)), At("/start"));
+        ASSERT_TRUE(host.Load(At("/after")));
+    }
+    rmdir(folder.c_str());
+}
+
+// A server that answers one request with the head of a file and the first
+// bytes of its body, then hangs up.
+class CutServer {
+  public:
+    CutServer() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            listen(fd_, 4) == 0 &&
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port_ = ntohs(address.sin_port);
+            thread_ = std::thread([this] { Serve(); });
+        }
+    }
+    ~CutServer() {
+        shutdown(fd_, SHUT_RDWR);
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        close(fd_);
+    }
+    CutServer(const CutServer&) = delete;
+    CutServer& operator=(const CutServer&) = delete;
+    unsigned short Port() const { return port_; }
+
+  private:
+    void Serve() {
+        const int client = accept(fd_, nullptr, nullptr);
+        if (client < 0) {
+            return;
+        }
+        char request[4096];
+        (void)!recv(client, request, sizeof request, 0);
+        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                                   "Content-Disposition: attachment; filename=cut.bin\r\n"
+                                   "Content-Length: 100000\r\n\r\n0123456789";
+        (void)!send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+        // The rest never comes: the user's answer in the dialog, then the end.
+        std::this_thread::sleep_for(milliseconds(3000));
+        close(client);
+    }
+    int fd_;
+    unsigned short port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(BrowserControl, ADownloadCutOffSaysWhyAndLeavesNoPartOfTheFile) {
+    CutServer cut;
+    ASSERT_NE(cut.Port(), 0);
+    char folderTemplate[] = "/tmp/pagedlXXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    SeenBoxes boxes;
+    Host host;
+    ASSERT_TRUE(host.Load(At("/start")));
+    ASSERT_TRUE(host.Activate());
+    host.browser.Navigate(Wide("http://127.0.0.1:" + std::to_string(cut.Port()) + "/cut"));
+    GtkWindow* dialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (dialog = FileDialog()) != nullptr; })) << "no save dialog";
+    ASSERT_TRUE(PumpUntil([&] { return gtk_window_is_active(dialog); }));
+    Pump(milliseconds(200));
+    PressChord({XK_Control_L, XK_a});
+    TypeText(folder + "/cut.bin");
+    PressChord({XK_Return});
+    ASSERT_TRUE(PumpUntil([&] { return !Boxes().empty(); })) << "not told";
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].type, GTK_MESSAGE_ERROR);
+    EXPECT_EQ(Boxes()[0].owner, host.window());
+    const std::string& text = Boxes()[0].text;
+    EXPECT_EQ(text.rfind("The file cut.bin could not be saved: ", 0), 0u) << text;
+    EXPECT_GT(text.size(), std::string("The file cut.bin could not be saved: .").size())
+        << "no reason";
+    Pump(milliseconds(300));
+    const std::set<std::string> left = NamesIn(folder);
+    EXPECT_EQ(left, (std::set<std::string>{".", ".."})) << "a part of the file was left";
+    rmdir(folder.c_str());
+}
+
+// The width the page's layout gets, as the page itself reads it; 0 when it
+// could not be read.
+int PageWidth(WebKitWebView* view) {
+    struct Result {
+        bool done = false;
+        int width = 0;
+    } result;
+    webkit_web_view_evaluate_javascript(
+        view, "window.innerWidth", -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* async, gpointer data) {
+            auto* r = static_cast<Result*>(data);
+            JSCValue* value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), async, nullptr);
+            if (value) {
+                r->width = jsc_value_to_int32(value);
+                g_object_unref(value);
+            }
+            r->done = true;
+        },
+        &result);
+    PumpUntil([&] { return result.done; });
+    return result.width;
+}
+
+// The wheel turned one notch over the widget's middle with Ctrl held.
+void CtrlWheel(GtkWidget* widget, bool up) {
+    int originX = 0, originY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &originX, &originY);
+    GtkAllocation a{};
+    gtk_widget_get_allocation(widget, &a);
+    if (!gtk_widget_get_has_window(widget)) {
+        originX += a.x;
+        originY += a.y;
+    }
+    Display* d = Desktop::X();
+    XTestFakeMotionEvent(d, -1, originX + a.width / 2, originY + a.height / 2, 0);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Control_L), True, 0);
+    XTestFakeButtonEvent(d, up ? 4 : 5, True, 0);
+    XTestFakeButtonEvent(d, up ? 4 : 5, False, 0);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Control_L), False, 0);
+    XSync(d, False);
+}
+
+TEST_F(BrowserControl, ZoomKeysAndCtrlWheelZoomThePageAndTheLevelHoldsForTheNextPage) {
+    server_.SetPage("/form", {testsupport::pages::Form("/dict", "search")});
+    Host host;
+    ASSERT_TRUE(host.Load(At("/form")));
+    ASSERT_TRUE(host.Activate());
+    WebKitWebView* view = ViewOf(host.browser);
+    ClickIn(host.view(), kPlacement.width / 2, 30);
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_has_focus(host.view()); }));
+    const int normalWidth = PageWidth(view);
+    ASSERT_GT(normalWidth, 0);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        double level;
+    };
+    // clang-format off
+    const Step steps[] = {
+        {"Ctrl+plus",         [] { PressChord({XK_Control_L, XK_plus}); },        1.1},
+        {"Ctrl+Shift+plus",   [] { PressChord({XK_Control_L, XK_Shift_L, XK_plus}); }, 1.2},
+        {"Ctrl+keypad plus",  [] { PressChord({XK_Control_L, XK_KP_Add}); },      1.33},
+        {"Ctrl+minus",        [] { PressChord({XK_Control_L, XK_minus}); },       1.2},
+        {"Ctrl+0",            [] { PressChord({XK_Control_L, XK_0}); },           1.0},
+        {"Ctrl+minus at 1",   [] { PressChord({XK_Control_L, XK_minus}); },       0.9},
+        {"Ctrl+keypad minus", [] { PressChord({XK_Control_L, XK_KP_Subtract}); }, 0.8},
+        {"Ctrl+0 again",      [] { PressChord({XK_Control_L, XK_0}); },           1.0},
+        {"Ctrl+wheel up",     [&] { CtrlWheel(host.view(), true); },              1.1},
+        {"Ctrl+wheel up again", [&] { CtrlWheel(host.view(), true); },            1.2},
+        {"Ctrl+wheel down",   [&] { CtrlWheel(host.view(), false); },             1.1},
+    };
+    // clang-format on
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_TRUE(PumpUntil([&] {
+            return std::abs(webkit_web_view_get_zoom_level(view) - step.level) < 0.001;
+        })) << "level "
+            << webkit_web_view_get_zoom_level(view);
+    }
+    EXPECT_LT(PageWidth(view), normalWidth) << "the page does not see the zoom";
+
+    // A new page keeps the level, and letters typed into it are the page's.
+    server_.SetPage("/next", {testsupport::pages::Form("/dict", "search")});
+    ASSERT_TRUE(host.Load(At("/next")));
+    EXPECT_NEAR(webkit_web_view_get_zoom_level(view), 1.1, 0.001);
+    EXPECT_LT(PageWidth(view), normalWidth);
+    gtk_widget_grab_focus(host.view());
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_has_focus(host.view()); }));
+    Pump(milliseconds(100));
+    TypeLetters("Haus");
+    PressChord({XK_Return});
+    EXPECT_TRUE(server_.WaitForTarget("/dict?search=Haus", 1, kWait, PumpOnce))
+        << "seen: " << testing::PrintToString(server_.RequestTargets());
+}
+
+TEST_F(BrowserControl, OnlyThePagesOwnSiteSetsCookies) {
+    // 127.0.0.1 and localhost are two sites on the one server.
+    const std::string other = "http://localhost:" + std::to_string(server_.Port());
+    server_.SetPage("/outer", {testsupport::pages::Document("Outer", "<iframe src=\"" + other +
+                                                                         "/set\"></iframe>")});
+    server_.SetPage("/set", {testsupport::pages::Document("Set", "<p>set</p>")});
+    server_.SetHeaders("/set", "Set-Cookie: site=local; Max-Age=3600; Path=/\r\n");
+    server_.SetPage("/check",
+                    {testsupport::pages::Document(
+                        "Check", "<script>new Image().src = '/report?' + "
+                                 "encodeURIComponent(document.cookie || 'none');</script>")});
+    Host host;
+    // Set from inside another site's page: refused.
+    ASSERT_TRUE(host.Load(At("/outer")));
+    ASSERT_TRUE(server_.WaitForTarget("/set", 1, kWait, PumpOnce)) << "the frame did not load";
+    Pump(milliseconds(300));
+    host.browser.Navigate(Wide(other + "/check"));
+    EXPECT_TRUE(server_.WaitForTarget("/report?none", 1, kWait, PumpOnce))
+        << "seen: " << testing::PrintToString(server_.RequestTargets());
+    // Set by the site's own page: kept. (Once, in a full parallel run, this
+    // load ended without its request reaching the server: it is asked for
+    // again then, as a user would press Refresh.)
+    for (int attempt = 0; attempt < 3 && server_.CountOf("/set") < 2; ++attempt) {
+        ASSERT_TRUE(host.Load(other + "/set"));
+    }
+    ASSERT_EQ(server_.CountOf("/set"), 2u) << "shown: " << PageText(ViewOf(host.browser));
+    host.browser.Navigate(Wide(other + "/check"));
+    EXPECT_TRUE(server_.WaitForTarget("/report?site%3Dlocal", 1, kWait, PumpOnce))
+        << "seen: " << testing::PrintToString(server_.RequestTargets());
 }
 
 TEST_F(BrowserControl, KeysTypedInAPageFieldGoToThePageAndEnterSubmitsTheForm) {

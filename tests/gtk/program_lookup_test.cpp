@@ -67,12 +67,9 @@ class Lookup : public testsupport::MainWindowTest {
         server_ = new testsupport::LocalHttpServer;
         // Every address of the program goes to the local server, whatever its
         // host: the server stands in as the proxy and sees the whole address.
-        WebKitNetworkProxySettings* proxy =
-            webkit_network_proxy_settings_new(server_->Base().c_str(), nullptr);
-        webkit_website_data_manager_set_network_proxy_settings(
-            webkit_web_context_get_website_data_manager(webkit_web_context_get_default()),
-            WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
-        webkit_network_proxy_settings_free(proxy);
+        // The engine's network process, started with the first page, takes
+        // the proxy from its environment as from a user's.
+        g_setenv("http_proxy", server_->Base().c_str(), TRUE);
     }
     static void TearDownTestSuite() {
         delete server_;

@@ -92,7 +92,9 @@ struct LocalHttpServer::Connection {
     std::string buffer;
 };
 
-LocalHttpServer::LocalHttpServer() {
+LocalHttpServer::LocalHttpServer() : LocalHttpServer(0) {}
+
+LocalHttpServer::LocalHttpServer(unsigned short port) {
     int wake[2];
     if (pipe(wake) != 0) {
         return;
@@ -106,9 +108,11 @@ LocalHttpServer::LocalHttpServer() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(port);
     socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    const int reuse = 1;
+    if (setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0 ||
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener_, 64) != 0 ||
         getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         return;
@@ -137,6 +141,11 @@ std::string LocalHttpServer::Base() const {
 void LocalHttpServer::SetPage(const std::string& path, HttpPage page) {
     std::lock_guard<std::mutex> lock(mutex_);
     pages_[path] = std::move(page);
+}
+
+void LocalHttpServer::SetHeaders(const std::string& path, std::string headers) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    headers_[path] = std::move(headers);
 }
 
 std::vector<std::string> LocalHttpServer::RequestTargets() const {
@@ -290,8 +299,13 @@ bool LocalHttpServer::ReadFrom(Connection& connection) {
 void LocalHttpServer::Answer(int fd, const std::string& method, const std::string& target) {
     const std::string path = target.substr(0, target.find('?'));
     HttpPage page;
+    std::string headers;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        const auto extra = headers_.find(path);
+        if (extra != headers_.end()) {
+            headers = extra->second;
+        }
         const auto found = pages_.find(path);
         if (found != pages_.end()) {
             page = found->second;
@@ -304,7 +318,7 @@ void LocalHttpServer::Answer(int fd, const std::string& method, const std::strin
     std::string response = "HTTP/1.1 " + std::to_string(page.status) + " " + Reason(page.status) +
                            "\r\nContent-Type: " + page.contentType +
                            "\r\nContent-Length: " + std::to_string(page.body.size()) +
-                           "\r\nCache-Control: no-store\r\n\r\n";
+                           "\r\nCache-Control: no-store\r\n" + headers + "\r\n";
     if (method != "HEAD") {
         response += page.body;
     }

@@ -31,8 +31,12 @@ struct HttpPage {
 // query of a megabyte fits); a longer head gets 431 and is recorded cut.
 class LocalHttpServer {
   public:
-    // Starts serving; Port() is 0 when no socket could be had.
+    // Starts serving on a port the system picks; Port() is 0 when no socket
+    // could be had.
     LocalHttpServer();
+    // Starts serving on this port (one that served before, for a server that
+    // comes back); Port() is 0 when it cannot be had.
+    explicit LocalHttpServer(unsigned short port);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -44,6 +48,9 @@ class LocalHttpServer {
     // Serves the page at the path ("/dict", no query); may be called while
     // serving, later requests get the new page.
     void SetPage(const std::string& path, HttpPage page);
+    // Further header lines the page at the path is sent with, each ending in
+    // "\r\n" ("Content-Disposition: attachment\r\n").
+    void SetHeaders(const std::string& path, std::string headers);
 
     // The targets of all requests so far, oldest first.
     std::vector<std::string> RequestTargets() const;
@@ -79,6 +86,7 @@ class LocalHttpServer {
     mutable std::condition_variable arrived_;
     std::vector<std::string> targets_;
     std::map<std::string, HttpPage> pages_;
+    std::map<std::string, std::string> headers_;
     std::thread thread_;
 };
 
