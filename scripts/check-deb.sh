@@ -111,7 +111,12 @@ desktop="$root/usr/share/applications/$id.desktop"
 if [ -f "$desktop" ]; then
   validation="$(desktop-file-validate "$desktop" 2>&1)" ||
     faults+=("the desktop entry does not validate: $validation")
-  entry() { sed -n "s/^$1=//p" "$desktop"; }
+  # A key of the [Desktop Entry] group (an action's group has keys of the same names).
+  entry() {
+    awk -v key="$1" '/^\[/ { group = $0 }
+      group == "[Desktop Entry]" && index($0, key "=") == 1 { print substr($0, length(key) + 2) }' \
+      "$desktop"
+  }
   exec_command="$(entry Exec | awk '{print $1}')"
   [ -L "$root/usr/bin/$exec_command" ] || [ -x "$root/usr/bin/$exec_command" ] ||
     faults+=("the desktop entry starts \"$exec_command\", which the package does not put into /usr/bin")

@@ -32,28 +32,14 @@ namespace {
 
 using std::chrono::milliseconds;
 using testsupport::ChildProgram;
+using testsupport::LinesOf;
+using testsupport::OutputOf;
 using testsupport::PressKey;
 using testsupport::PumpGtkFor;
 using testsupport::PumpGtkUntil;
 
 constexpr milliseconds kWait{15000};
 const std::string kCaption = "Brindel Tovik Translator";
-
-// The lines of a command's output (xdotool's answers).
-std::vector<std::string> LinesOf(std::vector<std::string> command) {
-    ChildProgram program(std::move(command));
-    std::vector<std::string> lines;
-    for (std::string line; !(line = program.ReadLine(milliseconds(5000))).empty();) {
-        lines.push_back(line);
-    }
-    program.Wait();
-    return lines;
-}
-
-std::string OutputOf(std::vector<std::string> command) {
-    const auto lines = LinesOf(std::move(command));
-    return lines.empty() ? std::string() : lines.front();
-}
 
 // The program, copied into a folder of its own with a hotkey.txt beside it,
 // started on the test's desktop with the local server as its web proxy.

@@ -25,26 +25,13 @@ namespace {
 
 using std::chrono::milliseconds;
 using testsupport::ChildProgram;
+using testsupport::LinesOf;
+using testsupport::OutputOf;
 using testsupport::PumpGtkUntil;
 using testsupport::StatusNotifierHost;
 
 constexpr milliseconds kWait{15000};
 const std::string kCaption = "Brindel Tovik Translator";
-
-std::vector<std::string> LinesOf(std::vector<std::string> command) {
-    ChildProgram program(std::move(command));
-    std::vector<std::string> lines;
-    for (std::string line; !(line = program.ReadLine(milliseconds(5000))).empty();) {
-        lines.push_back(line);
-    }
-    program.Wait();
-    return lines;
-}
-
-std::string OutputOf(std::vector<std::string> command) {
-    const auto lines = LinesOf(std::move(command));
-    return lines.empty() ? std::string() : lines.front();
-}
 
 // A call the program answers; the reply, or nullptr with the error's text.
 GVariant* CallSync(GDBusConnection* bus, const std::string& service, const char* path,

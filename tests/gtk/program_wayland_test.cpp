@@ -32,6 +32,7 @@ namespace {
 using std::chrono::milliseconds;
 using testsupport::Backend;
 using testsupport::ChildProgram;
+using testsupport::LinesOf;
 using testsupport::PortalDesktop;
 using testsupport::PressKey;
 using testsupport::PumpGtkFor;
@@ -39,16 +40,6 @@ using testsupport::PumpGtkUntil;
 
 constexpr milliseconds kWait{15000};
 const std::string kCaption = "Brindel Tovik Translator";
-
-std::vector<std::string> LinesOf(std::vector<std::string> command) {
-    ChildProgram program(std::move(command));
-    std::vector<std::string> lines;
-    for (std::string line; !(line = program.ReadLine(milliseconds(5000))).empty();) {
-        lines.push_back(line);
-    }
-    program.Wait();
-    return lines;
-}
 
 class ProgramOnWayland : public testing::Test {
   protected:

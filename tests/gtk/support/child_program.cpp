@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -82,6 +83,21 @@ std::string ChildProgram::ReadLine(std::chrono::milliseconds bound) {
         line += c;
     }
     return line;
+}
+
+std::vector<std::string> LinesOf(std::vector<std::string> command) {
+    ChildProgram program(std::move(command));
+    std::vector<std::string> lines;
+    for (std::string line; !(line = program.ReadLine(std::chrono::milliseconds(5000))).empty();) {
+        lines.push_back(line);
+    }
+    program.Wait();
+    return lines;
+}
+
+std::string OutputOf(std::vector<std::string> command) {
+    const auto lines = LinesOf(std::move(command));
+    return lines.empty() ? std::string() : lines.front();
 }
 
 } // namespace testsupport

@@ -34,4 +34,9 @@ class ChildProgram {
     int output_ = -1;
 };
 
+// Runs a command to its end: the lines it wrote (each read within 5 s).
+std::vector<std::string> LinesOf(std::vector<std::string> command);
+// The first line a command wrote, or empty (xdotool's answers).
+std::string OutputOf(std::vector<std::string> command);
+
 } // namespace testsupport

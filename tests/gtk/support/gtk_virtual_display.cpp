@@ -9,8 +9,34 @@
 #include <X11/Xlib.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
 namespace testsupport {
 namespace {
+
+// A folder for the test program's settings and data, removed when the program ends.
+class TemporaryHome {
+  public:
+    TemporaryHome() {
+        char pattern[] = "/tmp/translator-test-home-XXXXXX";
+        if (mkdtemp(pattern) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~TemporaryHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
 
 // Whether bubblewrap can make the namespaces WebKit's sandbox puts a web
 // process in: not so where the kernel or a container refuses them.
@@ -43,6 +69,18 @@ std::string Start(Session session) {
     // the test.
     setenv("DBUS_SESSION_BUS_ADDRESS", desktop.BusAddress().c_str(), 1);
     setenv("NO_AT_BRIDGE", "1", 1);
+    // Settings, website data and cache in folders of the test program's own, for the program and
+    // the components under test alike: never the user's (a hotkey.txt there would change what a
+    // test sees, and tests would leave cookies and cache behind).
+    static const TemporaryHome home;
+    if (home.Path().empty()) {
+        return {};
+    }
+    for (const auto& [name, folder] : {std::pair{"XDG_CONFIG_HOME", "config"},
+                                       std::pair{"XDG_DATA_HOME", "data"},
+                                       std::pair{"XDG_CACHE_HOME", "cache"}}) {
+        setenv(name, (home.Path() / folder).c_str(), 1);
+    }
     return gtk_init_check(nullptr, nullptr) ? desktop.Name() : std::string();
 }
 
