@@ -11,8 +11,10 @@
 #include "forms/gtk/zoom_levels.h"
 #include "forms/utf8.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace forms {
 namespace {
@@ -94,6 +96,11 @@ WebKitWebContext* TheWebContext(const WebEngine& engine) {
 // not pay for the engine.
 class BrowserPeer : public ControlPeer {
   public:
+    BrowserPeer();
+    ~BrowserPeer() override;
+    BrowserPeer(const BrowserPeer&) = delete;
+    BrowserPeer& operator=(const BrowserPeer&) = delete;
+
     void Create(const CreateArgs& args) override {
         // A box whose one child, the view, takes all of it: the form sizes the
         // box, the box sizes the view. Until then the empty area is a stop of the
@@ -121,6 +128,9 @@ class BrowserPeer : public ControlPeer {
     WebKitWebView* View() const { return view_; }
     // The view, made at the first call; none where the sandbox cannot start.
     WebKitWebView* EnsureView();
+    // A lookup is likely soon: the view is made, with no page, once the
+    // event that tells it has been handled.
+    void LookupLikely();
 
     // A new page is asked for: a time-out of the one before is forgotten.
     void Loading() {
@@ -146,7 +156,6 @@ class BrowserPeer : public ControlPeer {
     static void OnWindowMapped(GtkWidget* window, gpointer self);
     static gboolean OnLookupLikely(gpointer self);
     void WatchWindow();
-    void LookupLikely();
     static gboolean OnKeyPress(GtkWidget* view, GdkEventKey* event, gpointer self);
     static gboolean OnScroll(GtkWidget* view, GdkEventScroll* event, gpointer self);
     void Zoom(int direction);
@@ -329,6 +338,25 @@ void BrowserPeer::OnWindowMapped(GtkWidget* /*window*/, gpointer self) {
     }
 }
 
+namespace {
+
+// The browsers that exist, for AnnounceLookUp.
+std::vector<BrowserPeer*>& Browsers() {
+    static std::vector<BrowserPeer*> browsers;
+    return browsers;
+}
+
+} // namespace
+
+BrowserPeer::BrowserPeer() {
+    Browsers().push_back(this);
+}
+
+BrowserPeer::~BrowserPeer() {
+    auto& browsers = Browsers();
+    browsers.erase(std::remove(browsers.begin(), browsers.end(), this), browsers.end());
+}
+
 void BrowserPeer::LookupLikely() {
     // After the key or the showing has been handled: making the view takes
     // a moment.
@@ -462,6 +490,12 @@ std::string AddressForEngine(const std::wstring& address) {
         }
     }
     return out;
+}
+
+void AnnounceLookUp() {
+    for (BrowserPeer* browser : Browsers()) {
+        browser->LookupLikely();
+    }
 }
 
 TWebBrowser::TWebBrowser() : Control(std::make_unique<BrowserPeer>()) {}

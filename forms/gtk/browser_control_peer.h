@@ -22,4 +22,9 @@ std::string AddressForEngine(const std::wstring& address);
 // given up and the failure page shows (30 s unless set here, for tests).
 void SetLoadTimeout(TWebBrowser& browser, std::chrono::milliseconds timeout);
 
+// A lookup is about to come (the hotkey has been pressed, its selection is
+// being read): every browser that has no view yet makes it now, so that the
+// engine is up when the page is asked for.
+void AnnounceLookUp();
+
 } // namespace forms

@@ -2,6 +2,7 @@
 #include "forms/foreground_selection.h"
 
 #include "forms/error.h"
+#include "forms/gtk/browser_control_peer.h"
 #include "forms/gtk/selection_reader.h"
 #include "forms/gtk/x11_connection.h"
 #include "forms/utf8.h"
@@ -36,6 +37,9 @@ ForegroundSelection::ForegroundSelection() = default;
 ForegroundSelection::~ForegroundSelection() = default;
 
 std::wstring ForegroundSelection::Take(const std::function<bool()>& pump) {
+    // The hotkey's lookup follows: the page area gets its engine ready
+    // while the selection is read.
+    AnnounceLookUp();
     if (!native_) {
         XConnection display = OpenGtkXDisplay();
         if (!display) {

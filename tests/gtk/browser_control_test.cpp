@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/error.h"
+#include "forms/foreground_selection.h"
 #include "forms/gtk/browser_control_peer.h"
 #include "forms/gtk/control_peer.h"
 #include "forms/gtk/downloads.h"
@@ -429,7 +430,7 @@ TEST_F(BrowserControl, TheViewIsMadeAtTheFirstNavigateAndFillsThePlaceholder) {
 }
 
 TEST_F(BrowserControl, TheViewIsMadeWithNoPageWhenALookupBecomesLikely) {
-    enum class Sign { KeyInTheWindow, WindowShownAgain };
+    enum class Sign { KeyInTheWindow, WindowShownAgain, HotKeyTakesTheSelection };
     struct Case {
         const char* what;
         Sign sign;
@@ -438,6 +439,7 @@ TEST_F(BrowserControl, TheViewIsMadeWithNoPageWhenALookupBecomesLikely) {
     const Case cases[] = {
         {"a key pressed in the window",            Sign::KeyInTheWindow},
         {"the window shown again after it was hidden", Sign::WindowShownAgain},
+        {"the hotkey's press, its selection being read", Sign::HotKeyTakesTheSelection},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -449,6 +451,12 @@ TEST_F(BrowserControl, TheViewIsMadeWithNoPageWhenALookupBecomesLikely) {
         const std::size_t requests = server_.RequestCount();
         if (c.sign == Sign::KeyInTheWindow) {
             PressChord({XK_h});
+        } else if (c.sign == Sign::HotKeyTakesTheSelection) {
+            forms::ForegroundSelection selection;
+            selection.Take([] {
+                Pump(milliseconds(5));
+                return true;
+            });
         } else {
             gtk_widget_hide(host.window());
             Pump(milliseconds(300));

@@ -76,9 +76,9 @@ std::string Start(Session session) {
     if (home.Path().empty()) {
         return {};
     }
-    for (const auto& [name, folder] : {std::pair{"XDG_CONFIG_HOME", "config"},
-                                       std::pair{"XDG_DATA_HOME", "data"},
-                                       std::pair{"XDG_CACHE_HOME", "cache"}}) {
+    for (const auto& [name, folder] :
+         {std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
+          std::pair{"XDG_CACHE_HOME", "cache"}}) {
         setenv(name, (home.Path() / folder).c_str(), 1);
     }
     return gtk_init_check(nullptr, nullptr) ? desktop.Name() : std::string();

@@ -13,7 +13,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
-#include <webkit2/webkit2.h>
 
 #include <chrono>
 #include <memory>
@@ -30,12 +29,9 @@ constexpr milliseconds kWait{15000};
 testsupport::LocalHttpServer& Server() {
     static testsupport::LocalHttpServer* server = [] {
         auto* s = new testsupport::LocalHttpServer;
-        WebKitNetworkProxySettings* proxy =
-            webkit_network_proxy_settings_new(s->Base().c_str(), nullptr);
-        webkit_website_data_manager_set_network_proxy_settings(
-            webkit_web_context_get_website_data_manager(webkit_web_context_get_default()),
-            WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
-        webkit_network_proxy_settings_free(proxy);
+        // The engine's network process, started with the first page, takes
+        // the proxy from its environment as from a user's.
+        g_setenv("http_proxy", s->Base().c_str(), TRUE);
         return s;
     }();
     return *server;
@@ -44,6 +40,7 @@ testsupport::LocalHttpServer& Server() {
 class GtkUser : public behaviour::User {
   public:
     GtkUser() {
+        Server(); // before the engine's first page
         boxes_.clear();
         forms::SetMessageBoxShower([](const forms::MessageBoxCall& call) {
             boxes_.push_back({forms::FromUtf8(call.caption), forms::FromUtf8(call.text)});
