@@ -1213,11 +1213,14 @@ TEST_F(BrowserControl, OnlyThePagesOwnSiteSetsCookies) {
         << "seen: " << testing::PrintToString(server_.RequestTargets());
     // Set by the site's own page: kept. (Once, in a full parallel run, this
     // load ended without its request reaching the server: it is asked for
-    // again then, as a user would press Refresh.)
-    for (int attempt = 0; attempt < 3 && server_.CountOf("/set") < 2; ++attempt) {
+    // again then, as a user would press Refresh. The frame's own request may
+    // also come more than once, so only requests after it count.)
+    const std::size_t framesRequests = server_.CountOf("/set");
+    for (int attempt = 0; attempt < 3 && server_.CountOf("/set") == framesRequests; ++attempt) {
         ASSERT_TRUE(host.Load(other + "/set"));
     }
-    ASSERT_EQ(server_.CountOf("/set"), 2u) << "shown: " << PageText(ViewOf(host.browser));
+    ASSERT_GT(server_.CountOf("/set"), framesRequests)
+        << "shown: " << PageText(ViewOf(host.browser));
     host.browser.Navigate(Wide(other + "/check"));
     EXPECT_TRUE(server_.WaitForTarget("/report?site%3Dlocal", 1, kWait, PumpOnce))
         << "seen: " << testing::PrintToString(server_.RequestTargets());
