@@ -1,7 +1,8 @@
 // The main window's behaviour, driven by a user through the system's input
 // and compiled into the tests of each platform: its start state, picking a
 // pair and the directions' labels, the directions' addresses, Enter and the
-// buttons, and the box for an empty text.
+// buttons, the box for an empty text, and the hotkey's road from another
+// program's selection back to the window in front.
 #include "tests/behaviour/main_window_behaviour.h"
 
 #include "lookup/addresses.h"
@@ -23,10 +24,11 @@ const std::wstring Base = lookup::DictionaryBaseAddress;
 class MainWindowBehaviour : public testing::Test {
   protected:
     void SetUp() override {
-        user_ = behaviour::MakeUser();
+        user_ = behaviour::MakeUser(WithHotKey());
         ASSERT_NE(user_, nullptr) << "the window did not come up";
     }
     void TearDown() override { user_.reset(); }
+    virtual bool WithHotKey() const { return false; }
 
     User& user() { return *user_; }
     ui::TForm1& form() { return user_->Form(); }
@@ -159,6 +161,38 @@ TEST_F(MainWindowBehaviour, BackAndForwardBeforeAnyPageSayWhyAndLookNothingUp) {
         EXPECT_EQ(boxes[0].text.back(), L'.');
         EXPECT_TRUE(user().TakeAddresses(0).empty());
     }
+}
+
+// The window started with a hotkey in its hotkey.txt.
+class MainWindowBehaviourWithHotKey : public MainWindowBehaviour {
+  protected:
+    bool WithHotKey() const override { return true; }
+};
+
+TEST_F(MainWindowBehaviourWithHotKey,
+       TheHotKeyLooksUpAnotherProgramsSelectionAndBringsTheWindowBackFromTheTray) {
+    const struct {
+        const char* what;
+        std::wstring text;
+        // The address as the browser writes it.
+        std::wstring encoded;
+    } cases[] = {
+        {"a plain word", L"Haus", L"Haus"},
+        {"a word with an umlaut", L"B\u00e4r", L"B%C3%A4r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(user().MinimiseToTray());
+        user().SelectElsewhere(c.text);
+        user().PressHotKey();
+        const std::wstring address = OneAddress();
+        EXPECT_TRUE(address == Base + L"/?search=" + c.text ||
+                    address == Base + L"/?search=" + c.encoded)
+            << testing::PrintToString(address);
+        EXPECT_EQ(form().Editbox1.Text(), c.text);
+        EXPECT_TRUE(user().IsInFront()) << "the window did not come back to the front";
+    }
+    EXPECT_TRUE(user().TakeBoxes().empty());
 }
 
 } // namespace

@@ -44,6 +44,18 @@ class User {
     virtual void PressEnterIn(forms::Control& control) = 0;
     virtual bool FocusIsOn(forms::Control& control) = 0;
 
+    // Another program has the text selected: its selection is the one the
+    // hotkey takes (on Windows the program in front, on X the PRIMARY owner).
+    virtual void SelectElsewhere(const std::wstring& text) = 0;
+    // Presses the hotkey of MakeUser's hotkey line on the keyboard.
+    virtual void PressHotKey() = 0;
+    // Minimises the window, which sends it to the tray; true once it has
+    // gone from the screen.
+    virtual bool MinimiseToTray() = 0;
+    // Whether the window is shown, not minimised, and the one in front,
+    // once it is or the wait gave up.
+    virtual bool IsInFront() = 0;
+
     // The message boxes shown since the last call.
     virtual std::vector<SeenBox> TakeBoxes() = 0;
     // The addresses the browser went to since the last call, once at least
@@ -53,6 +65,11 @@ class User {
     virtual void Settle() = 0;
 };
 
-std::unique_ptr<User> MakeUser();
+// The hotkey the road's tests put in hotkey.txt, and so the one PressHotKey presses.
+constexpr char kHotKeyLine[] = "Ctrl+Alt+T";
+
+// withHotKey: the window starts with kHotKeyLine in its hotkey.txt, as the
+// program finds it.
+std::unique_ptr<User> MakeUser(bool withHotKey = false);
 
 } // namespace behaviour

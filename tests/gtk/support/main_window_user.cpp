@@ -1,6 +1,7 @@
 // The user of the shared main-window behaviour tests on Linux: the real
 // window on the test's desktop, driven with XTest's mouse and keyboard, its
-// lookups seen by a local server standing in as the web proxy.
+// lookups seen by a local server standing in as the web proxy, another
+// program's selection owned from a connection of the test's own.
 #include "forms/components.h"
 #include "forms/gtk/control_peer.h"
 #include "forms/gtk/message_box_shower.h"
@@ -8,6 +9,8 @@
 #include "tests/behaviour/main_window_behaviour.h"
 #include "tests/gtk/support/gtk_virtual_display.h"
 #include "tests/gtk/support/local_http_server.h"
+#include "tests/gtk/support/tray_hosts.h"
+#include "tests/native/support/selection_owner.h"
 #include "ui/unit1.h"
 
 #include <X11/Xlib.h>
@@ -15,6 +18,8 @@
 #include <gdk/gdkx.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,10 +42,45 @@ testsupport::LocalHttpServer& Server() {
     return *server;
 }
 
+// hotkey.txt in the test's settings folder, where the program looks first,
+// for as long as it lives.
+class HotKeyFile {
+  public:
+    explicit HotKeyFile(bool present) {
+        if (!present) {
+            return;
+        }
+        const std::filesystem::path folder =
+            std::filesystem::path(g_getenv("XDG_CONFIG_HOME")) / "translator";
+        std::filesystem::create_directories(folder);
+        path_ = folder / "hotkey.txt";
+        std::ofstream(path_) << behaviour::kHotKeyLine << "\n";
+    }
+    ~HotKeyFile() {
+        if (!path_.empty()) {
+            std::filesystem::remove(path_);
+        }
+    }
+    HotKeyFile(const HotKeyFile&) = delete;
+    HotKeyFile& operator=(const HotKeyFile&) = delete;
+
+  private:
+    std::filesystem::path path_;
+};
+
 class GtkUser : public behaviour::User {
   public:
-    GtkUser() {
-        Server(); // before the engine's first page
+    explicit GtkUser(bool withHotKey) : hotKeyFile_(withHotKey) {
+        Server();
+        // The hotkey's road starts in the tray: a tray to go to, there
+        // before the window.
+        if (withHotKey) {
+            tray_ = std::make_unique<testsupport::XEmbedTray>(
+                GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
+            if (!tray_->Ready()) {
+                return;
+            }
+        } // before the engine's first page
         boxes_.clear();
         forms::SetMessageBoxShower([](const forms::MessageBoxCall& call) {
             boxes_.push_back({forms::FromUtf8(call.caption), forms::FromUtf8(call.text)});
@@ -127,6 +167,32 @@ class GtkUser : public behaviour::User {
         return control.peer().Holds(gtk_window_get_focus(GTK_WINDOW(ui::Form1->handle())));
     }
 
+    void SelectElsewhere(const std::wstring& text) override {
+        // The owner before goes first: a selection has one owner at a time.
+        otherProgram_.reset();
+        otherProgram_ = std::make_unique<testsupport::SelectionOwner>(
+            testsupport::StartGtkOnVirtualDisplay(),
+            testsupport::Offer{testsupport::Offer::Answer::Utf8, forms::ToUtf8(text)},
+            std::nullopt);
+    }
+    void PressHotKey() override { testsupport::PressKey("t", {"Control_L", "Alt_L"}); }
+    bool MinimiseToTray() override {
+        GtkWidget* window = ui::Form1->handle();
+        gtk_window_iconify(GTK_WINDOW(window));
+        return testsupport::PumpGtkUntil([&] { return !gtk_widget_get_visible(window); }, kWait);
+    }
+    bool IsInFront() override {
+        GtkWidget* window = ui::Form1->handle();
+        return testsupport::PumpGtkUntil(
+            [&] {
+                GdkWindow* shown = gtk_widget_get_window(window);
+                return gtk_widget_get_visible(window) && shown != nullptr &&
+                       (gdk_window_get_state(shown) & GDK_WINDOW_STATE_ICONIFIED) == 0 &&
+                       gtk_window_is_active(GTK_WINDOW(window));
+            },
+            kWait);
+    }
+
     std::vector<behaviour::SeenBox> TakeBoxes() override {
         std::vector<behaviour::SeenBox> taken;
         taken.swap(boxes_);
@@ -166,7 +232,11 @@ class GtkUser : public behaviour::User {
         testsupport::PumpGtkFor(milliseconds(100));
     }
 
+    HotKeyFile hotKeyFile_;
+    std::unique_ptr<testsupport::XEmbedTray> tray_;
     std::unique_ptr<forms::Application> app_;
+    // The other program whose selection the hotkey takes.
+    std::unique_ptr<testsupport::SelectionOwner> otherProgram_;
     // The boxes the program showed, recorded instead of shown.
     static std::vector<behaviour::SeenBox> boxes_;
     std::size_t seen_ = 0;
@@ -179,12 +249,12 @@ std::vector<behaviour::SeenBox> GtkUser::boxes_;
 
 namespace behaviour {
 
-std::unique_ptr<User> MakeUser() {
+std::unique_ptr<User> MakeUser(bool withHotKey) {
     if (testsupport::StartGtkOnVirtualDisplay(testsupport::Session::Desktop).empty()) {
         return nullptr;
     }
     Server();
-    auto user = std::make_unique<GtkUser>();
+    auto user = std::make_unique<GtkUser>(withHotKey);
     if (!user->Up()) {
         return nullptr;
     }

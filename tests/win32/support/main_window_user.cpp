@@ -1,11 +1,15 @@
 // The user of the shared main-window behaviour tests on Windows: the real
 // window of this process, driven through SendInput's mouse and keys; the
-// addresses its browser is handed and the message boxes it shows are seen.
+// addresses its browser is handed and the message boxes it shows are seen;
+// the hotkey's target and its key presses are programs of their own.
 #include "forms/win32/control_peer.h"
 #include "tests/behaviour/main_window_behaviour.h"
 #include "tests/win32/support/box_watcher.h"
+#include "tests/win32/support/child_process.h"
+#include "tests/win32/support/hotkey_road.h"
 #include "tests/win32/support/keyboard.h"
 #include "tests/win32/support/main_window.h"
+#include "tests/win32/support/test_paths.h"
 
 #include <windows.h>
 
@@ -74,8 +78,38 @@ void ClickAtPoint(POINT p) {
     SendInput(3, inputs, sizeof(INPUT));
 }
 
+// hotkey.txt beside this program, where the window looks for it, for as
+// long as it lives.
+class HotKeyFile {
+  public:
+    explicit HotKeyFile(bool present) {
+        if (!present) {
+            return;
+        }
+        path_ = testsupport::ExeDir() + L"hotkey.txt";
+        const HANDLE file =
+            CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        const std::string line = std::string(behaviour::kHotKeyLine) + "\r\n";
+        DWORD written = 0;
+        WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    ~HotKeyFile() {
+        if (!path_.empty()) {
+            DeleteFileW(path_.c_str());
+        }
+    }
+    HotKeyFile(const HotKeyFile&) = delete;
+    HotKeyFile& operator=(const HotKeyFile&) = delete;
+
+  private:
+    std::wstring path_;
+};
+
 class Win32User : public behaviour::User {
   public:
+    explicit Win32User(bool withHotKey) : hotKeyFile_(withHotKey) {}
+
     ui::TForm1& Form() override { return window_.form(); }
 
     void Click(forms::Control& control) override { ClickWindow(control.handle()); }
@@ -139,6 +173,32 @@ class Win32User : public behaviour::User {
         return focus == control.handle() || IsChild(control.handle(), focus);
     }
 
+    void SelectElsewhere(const std::wstring& text) override {
+        target_.reset();
+        target_ =
+            std::make_unique<testsupport::SelectionTarget>(text, [this] { window_.Pump(10); });
+    }
+    void PressHotKey() override {
+        // Pressed from another process while the window's messages flow.
+        testsupport::ChildProcess presser(
+            testsupport::PressKeysCommand({VK_CONTROL, VK_MENU, 'T'}));
+        if (!presser.Started()) {
+            ADD_FAILURE() << "the key presser did not start";
+            return;
+        }
+        window_.PumpUntil([&] { return presser.ExitCode().has_value(); }, 10000);
+    }
+    bool MinimiseToTray() override {
+        ShowWindow(window_.handle(), SW_MINIMIZE);
+        return window_.PumpUntil([&] { return !IsWindowVisible(window_.handle()); });
+    }
+    bool IsInFront() override {
+        return window_.PumpUntil([&] {
+            const HWND window = window_.handle();
+            return GetForegroundWindow() == window && IsWindowVisible(window) && !IsIconic(window);
+        });
+    }
+
     std::vector<behaviour::SeenBox> TakeBoxes() override { return boxes_.Take(); }
     std::vector<std::wstring> TakeAddresses(std::size_t count) override {
         window_.PumpUntil([&] { return window_.navigations.size() >= seen_ + count; });
@@ -156,8 +216,11 @@ class Win32User : public behaviour::User {
         window_.Pump(150);
     }
 
+    HotKeyFile hotKeyFile_;
     testsupport::MainWindow window_;
     BoxCloser boxes_;
+    // The other program whose selection the hotkey takes.
+    std::unique_ptr<testsupport::SelectionTarget> target_;
     std::size_t seen_ = 0;
 };
 
@@ -165,8 +228,8 @@ class Win32User : public behaviour::User {
 
 namespace behaviour {
 
-std::unique_ptr<User> MakeUser() {
-    return std::make_unique<Win32User>();
+std::unique_ptr<User> MakeUser(bool withHotKey) {
+    return std::make_unique<Win32User>(withHotKey);
 }
 
 } // namespace behaviour
