@@ -68,6 +68,18 @@ struct VariantUnref {
 };
 using VariantPtr = std::unique_ptr<GVariant, VariantUnref>;
 
+// An iterator over a GVariant's items, freed with the holder.
+struct VariantIterFree {
+    void operator()(GVariantIter* iter) const { g_variant_iter_free(iter); }
+};
+using VariantIterPtr = std::unique_ptr<GVariantIter, VariantIterFree>;
+
+// A D-Bus interface description parsed from XML.
+struct NodeInfoUnref {
+    void operator()(GDBusNodeInfo* info) const { g_dbus_node_info_unref(info); }
+};
+using NodeInfoPtr = std::unique_ptr<GDBusNodeInfo, NodeInfoUnref>;
+
 // A guint handle of GLib's (a watch, an owned name, a source), given back by
 // Release with the holder. 0 is none.
 template <class Release> class GlibId {

@@ -54,14 +54,9 @@ constexpr char kItemXml[] = R"xml(<node>
   </interface>
 </node>)xml";
 
-struct NodeInfoUnref {
-    void operator()(GDBusNodeInfo* info) const { g_dbus_node_info_unref(info); }
-};
-
 // The interface description, parsed once for the process.
 GDBusInterfaceInfo* ItemInterfaceInfo() {
-    static const std::unique_ptr<GDBusNodeInfo, NodeInfoUnref> node(
-        g_dbus_node_info_new_for_xml(kItemXml, nullptr));
+    static const NodeInfoPtr node(g_dbus_node_info_new_for_xml(kItemXml, nullptr));
     return node ? g_dbus_node_info_lookup_interface(node.get(), kItemInterface) : nullptr;
 }
 

@@ -73,13 +73,8 @@ constexpr char kMenuXml[] = R"xml(<node>
   </interface>
 </node>)xml";
 
-struct NodeInfoUnref {
-    void operator()(GDBusNodeInfo* info) const { g_dbus_node_info_unref(info); }
-};
-
 GDBusInterfaceInfo* MenuInterfaceInfo() {
-    static const std::unique_ptr<GDBusNodeInfo, NodeInfoUnref> node(
-        g_dbus_node_info_new_for_xml(kMenuXml, nullptr));
+    static const NodeInfoPtr node(g_dbus_node_info_new_for_xml(kMenuXml, nullptr));
     return node ? g_dbus_node_info_lookup_interface(node.get(), kMenuInterface) : nullptr;
 }
 
@@ -238,8 +233,8 @@ void TrayMenu::OnMethodCall(GDBusConnection*, const gchar*, const gchar*, const 
                                                   "No property %s of menu item %d", property, id);
             return;
         }
+        const VariantPtr held(value);
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", value));
-        g_variant_unref(value);
     } else if (name == "Event") {
         gint32 id = 0;
         const gchar* event = nullptr;
@@ -258,16 +253,17 @@ void TrayMenu::OnMethodCall(GDBusConnection*, const gchar*, const gchar*, const 
             menu->Clicked(id, time);
         }
     } else if (name == "EventGroup") {
-        GVariantIter* events = nullptr;
-        g_variant_get(parameters, "(a(isvu))", &events);
+        GVariantIter* iter = nullptr;
+        g_variant_get(parameters, "(a(isvu))", &iter);
+        const VariantIterPtr events(iter);
         std::vector<gint32> errors;
         std::optional<std::pair<gint32, guint32>> click;
         gint32 id = 0;
         const gchar* event = nullptr;
         GVariant* data = nullptr;
         guint32 time = 0;
-        while (g_variant_iter_next(events, "(i&svu)", &id, &event, &data, &time)) {
-            g_variant_unref(data);
+        while (g_variant_iter_next(events.get(), "(i&svu)", &id, &event, &data, &time)) {
+            const VariantPtr heldData(data);
             if (!menu->Exists(id)) {
                 errors.push_back(id);
             } else if (g_strcmp0(event, "clicked") == 0 && id != 0 && !click) {
@@ -275,7 +271,6 @@ void TrayMenu::OnMethodCall(GDBusConnection*, const gchar*, const gchar*, const 
                 click = std::make_pair(id, time);
             }
         }
-        g_variant_iter_free(events);
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(@ai)", IdArray(errors)));
         if (click) {
             menu->Clicked(click->first, click->second);

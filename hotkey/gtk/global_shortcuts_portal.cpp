@@ -23,37 +23,8 @@ constexpr char kRegistryInterface[] = "org.freedesktop.host.portal.Registry";
 using forms::ErrorPtr;
 using forms::VariantPtr;
 template <typename T> using ObjectPtr = forms::ObjectRef<T>;
+using Subscription = forms::BusSignalSubscription;
 
-// A signal subscription on a connection, ended with the holder.
-class Subscription {
-  public:
-    Subscription() = default;
-    Subscription(GDBusConnection* connection, guint id)
-        : connection_(ObjectPtr<GDBusConnection>(G_DBUS_CONNECTION(g_object_ref(connection)))),
-          id_(id) {}
-    ~Subscription() { Reset(); }
-    Subscription(Subscription&& other) noexcept
-        : connection_(std::move(other.connection_)), id_(std::exchange(other.id_, 0)) {}
-    Subscription& operator=(Subscription&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            connection_ = std::move(other.connection_);
-            id_ = std::exchange(other.id_, 0);
-        }
-        return *this;
-    }
-    void Reset() {
-        if (id_ != 0) {
-            g_dbus_connection_signal_unsubscribe(connection_.get(), id_);
-            id_ = 0;
-        }
-        connection_.reset();
-    }
-
-  private:
-    ObjectPtr<GDBusConnection> connection_;
-    guint id_ = 0;
-};
 
 // A token for a request or session path, new for each use in the process.
 constexpr char kRequestTokenPrefix[] = "translator_request";
@@ -437,7 +408,7 @@ struct GlobalShortcutsPortal::State {
         GVariant* rawResults = nullptr;
         g_variant_get(parameters, "(u@a{sv})", &code, &rawResults);
         const VariantPtr results(rawResults);
-        state.response.Reset(); // a request answers once
+        state.response.reset(); // a request answers once
         state.deadline.reset();
         if (state.step == Step::CreatingSession) {
             state.OnSessionAnswer(code, results.get());
@@ -469,9 +440,9 @@ struct GlobalShortcutsPortal::State {
         }
         step = Step::Done;
         g_cancellable_cancel(cancellable.get());
-        activated.Reset();
-        response.Reset();
-        sessionClosed.Reset();
+        activated.reset();
+        response.reset();
+        sessionClosed.reset();
         deadline.reset();
         portalWatch.reset();
         CloseSession();

@@ -217,12 +217,8 @@ constexpr char kCommandXml[] = "<node>"
                                "  </interface>"
                                "</node>";
 
-struct NodeInfoUnref {
-    void operator()(GDBusNodeInfo* info) const { g_dbus_node_info_unref(info); }
-};
-
 GDBusInterfaceInfo* CommandInterface() {
-    static const std::unique_ptr<GDBusNodeInfo, NodeInfoUnref> node(
+    static const forms::NodeInfoPtr node(
         g_dbus_node_info_new_for_xml(kCommandXml, nullptr));
     return node ? g_dbus_node_info_lookup_interface(node.get(), forms::kCommandInterface) : nullptr;
 }
