@@ -1211,14 +1211,14 @@ TEST_F(BrowserControl, OnlyThePagesOwnSiteSetsCookies) {
     host.browser.Navigate(Wide(other + "/check"));
     EXPECT_TRUE(server_.WaitForTarget("/report?none", 1, kWait, PumpOnce))
         << "seen: " << testing::PrintToString(server_.RequestTargets());
-    // Set by the site's own page: kept. (Once, in a full parallel run, this
-    // load ended without its request reaching the server: it is asked for
-    // again then, as a user would press Refresh. The frame's own request may
-    // also come more than once, so only requests after it count.)
+    // Set by the site's own page: kept. (The frame's own request may come
+    // more than once, so only requests after it count. The check's page is
+    // let finish first: cancelled by the next load, its end, reported once
+    // the view already names the next address, would count as that one's,
+    // and the next load would then be cut before its cookie is kept.)
     const std::size_t framesRequests = server_.CountOf("/set");
-    for (int attempt = 0; attempt < 3 && server_.CountOf("/set") == framesRequests; ++attempt) {
-        ASSERT_TRUE(host.Load(other + "/set"));
-    }
+    ASSERT_TRUE(PumpUntil([&] { return !webkit_web_view_is_loading(ViewOf(host.browser)); }));
+    ASSERT_TRUE(host.Load(other + "/set"));
     ASSERT_GT(server_.CountOf("/set"), framesRequests)
         << "shown: " << PageText(ViewOf(host.browser));
     host.browser.Navigate(Wide(other + "/check"));
