@@ -21,7 +21,7 @@ inline constexpr char kCommandMethod[] = "LookUpSelection";
 inline constexpr char kLookUpOption[] = "--look-up-selection";
 
 // The X time of the user's action in a startup id (its "_TIME<n>" part, as
-// the startup notification specification forms it); 0 for none.
+// desktops write launch ids); 0 for none.
 guint32 StartupIdTime(const std::string& startupId);
 
 // What became of handing the command to a running copy.

@@ -23,7 +23,7 @@ std::string Folder(std::string path) {
 std::vector<std::string> HotKeyFilePlaces(const char* xdgConfigHome, const char* home,
                                           const std::string& exePath) {
     std::vector<std::string> places;
-    // The base directory specification: a relative XDG_CONFIG_HOME is
+    // Freedesktop's rule for XDG_CONFIG_HOME: a relative path there is
     // invalid and ignored.
     if (IsAbsolute(xdgConfigHome)) {
         places.push_back(Folder(xdgConfigHome) + "/translator/" + kFileName);
