@@ -137,17 +137,19 @@ struct SourceDestroy {
 };
 using SourcePtr = std::unique_ptr<GSource, SourceDestroy>;
 
-// An object served on a D-Bus connection, unregistered with the holder.
-class ObjectRegistration {
+// A guint handle that lives on a D-Bus connection (a served object, a
+// signal subscription), given back by Release with the holder, which keeps a
+// reference to the connection until then.
+template <class Release> class BusId {
   public:
-    ObjectRegistration() = default;
-    ObjectRegistration(GDBusConnection* connection, guint id)
+    BusId() = default;
+    BusId(GDBusConnection* connection, guint id)
         : connection_(connection ? G_DBUS_CONNECTION(g_object_ref(connection)) : nullptr), id_(id) {
     }
-    ~ObjectRegistration() { reset(); }
-    ObjectRegistration(ObjectRegistration&& other) noexcept
+    ~BusId() { reset(); }
+    BusId(BusId&& other) noexcept
         : connection_(std::move(other.connection_)), id_(std::exchange(other.id_, 0u)) {}
-    ObjectRegistration& operator=(ObjectRegistration&& other) noexcept {
+    BusId& operator=(BusId&& other) noexcept {
         if (this != &other) {
             reset();
             connection_ = std::move(other.connection_);
@@ -159,7 +161,7 @@ class ObjectRegistration {
     explicit operator bool() const { return id_ != 0; }
     void reset() {
         if (connection_ && id_ != 0) {
-            g_dbus_connection_unregister_object(connection_.get(), id_);
+            Release{}(connection_.get(), id_);
         }
         connection_.reset();
         id_ = 0;
@@ -170,39 +172,21 @@ class ObjectRegistration {
     guint id_ = 0;
 };
 
+struct UnregisterObject {
+    void operator()(GDBusConnection* connection, guint id) const {
+        g_dbus_connection_unregister_object(connection, id);
+    }
+};
+struct UnsubscribeSignal {
+    void operator()(GDBusConnection* connection, guint id) const {
+        g_dbus_connection_signal_unsubscribe(connection, id);
+    }
+};
+// An object served on a D-Bus connection, unregistered with the holder.
+using ObjectRegistration = BusId<UnregisterObject>;
 // A subscription to signals on a D-Bus connection, cancelled with the holder
 // (GDBus calls no handler after the subscription is gone).
-class BusSignalSubscription {
-  public:
-    BusSignalSubscription() = default;
-    BusSignalSubscription(GDBusConnection* connection, guint id)
-        : connection_(connection ? G_DBUS_CONNECTION(g_object_ref(connection)) : nullptr), id_(id) {
-    }
-    ~BusSignalSubscription() { reset(); }
-    BusSignalSubscription(BusSignalSubscription&& other) noexcept
-        : connection_(std::move(other.connection_)), id_(std::exchange(other.id_, 0u)) {}
-    BusSignalSubscription& operator=(BusSignalSubscription&& other) noexcept {
-        if (this != &other) {
-            reset();
-            connection_ = std::move(other.connection_);
-            id_ = std::exchange(other.id_, 0u);
-        }
-        return *this;
-    }
-
-    explicit operator bool() const { return id_ != 0; }
-    void reset() {
-        if (connection_ && id_ != 0) {
-            g_dbus_connection_signal_unsubscribe(connection_.get(), id_);
-        }
-        connection_.reset();
-        id_ = 0;
-    }
-
-  private:
-    ObjectRef<GDBusConnection> connection_;
-    guint id_ = 0;
-};
+using BusSignalSubscription = BusId<UnsubscribeSignal>;
 
 // A handler connected to a signal of an object, which the holder keeps a
 // reference to; the handler is cut with the holder unless the object has

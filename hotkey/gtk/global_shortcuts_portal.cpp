@@ -25,13 +25,24 @@ using forms::VariantPtr;
 template <typename T> using ObjectPtr = forms::ObjectRef<T>;
 using Subscription = forms::BusSignalSubscription;
 
-
 // A token for a request or session path, new for each use in the process.
 constexpr char kRequestTokenPrefix[] = "translator_request";
 constexpr char kSessionTokenPrefix[] = "translator_session";
 std::string NewToken(const char* prefix) {
     static std::atomic<unsigned> count{0};
     return prefix + std::to_string(++count);
+}
+
+// The reply of an asynchronous D-Bus call and its error (one of the two).
+struct CallReply {
+    VariantPtr reply;
+    ErrorPtr error;
+};
+CallReply FinishCall(GObject* source, GAsyncResult* result) {
+    CallReply call;
+    call.reply.reset(
+        g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, call.error.Out()));
+    return call;
 }
 
 bool Cancelled(const GError* error) {
@@ -100,9 +111,8 @@ struct GlobalShortcutsPortal::State {
     }
 
     static void OnBus(GObject*, GAsyncResult* result, gpointer self) {
-        GError* raw = nullptr;
-        ObjectPtr<GDBusConnection> bus(g_bus_get_finish(result, &raw));
-        const ErrorPtr error(raw);
+        ErrorPtr error;
+        ObjectPtr<GDBusConnection> bus(g_bus_get_finish(result, error.Out()));
         if (Cancelled(error.get())) {
             return;
         }
@@ -154,10 +164,7 @@ struct GlobalShortcutsPortal::State {
     }
 
     static void OnRegistered(GObject* source, GAsyncResult* result, gpointer self) {
-        GError* raw = nullptr;
-        const VariantPtr reply(
-            g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &raw));
-        const ErrorPtr error(raw);
+        const auto [reply, error] = FinishCall(source, result);
         if (Cancelled(error.get())) {
             return;
         }
@@ -175,10 +182,7 @@ struct GlobalShortcutsPortal::State {
     }
 
     static void OnVersion(GObject* source, GAsyncResult* result, gpointer self) {
-        GError* raw = nullptr;
-        const VariantPtr reply(
-            g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &raw));
-        const ErrorPtr error(raw);
+        const auto [reply, error] = FinishCall(source, result);
         if (Cancelled(error.get())) {
             return;
         }
@@ -372,10 +376,7 @@ struct GlobalShortcutsPortal::State {
     }
 
     static void OnRequestMade(GObject* source, GAsyncResult* result, gpointer self) {
-        GError* raw = nullptr;
-        const VariantPtr reply(
-            g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &raw));
-        const ErrorPtr error(raw);
+        const auto [reply, error] = FinishCall(source, result);
         if (Cancelled(error.get())) {
             return;
         }
